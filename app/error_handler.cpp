@@ -1,0 +1,17 @@
+#include "app/error_handler.h"
+
+#include <QMessageBox>
+
+#include "app/app_title.h"
+#include "app/mainUnit.h"
+
+void show_default_error(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, app_title(), message + QLatin1Char('.'), QMessageBox::Ok, Form1);
+    box.exec();
+}
+
+void report_handler_error(const std::exception& error)
+{
+    show_default_error(QString::fromUtf8(error.what()));
+}

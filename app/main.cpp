@@ -1,0 +1,19 @@
+// The program entry: the application, its one main window, the event loop.
+
+#include <QApplication>
+
+#include "app/app_title.h"
+#include "app/desktop_services.h"
+#include "app/mainUnit.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ammeter-lab"));
+    QApplication::setApplicationDisplayName(app_title());
+
+    TForm1 form;
+    close_on_termination_signals(&form);
+    form.show();
+    return QApplication::exec();
+}

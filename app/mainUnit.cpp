@@ -1,0 +1,363 @@
+#include "app/mainUnit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "answers/answer_filter.h"
+#include "app/desktop_services.h"
+#include "app/error_handler.h"
+#include "bench/key_box.h"
+#include "display/surface.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr QSize client_size(992, 669);
+
+template <class Widget>
+Widget* place(Widget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QPushButton* make_button(QWidget* parent, const QString& text, int left, int top, int width)
+{
+    auto* button = place(new QPushButton(text, parent), left, top, width, 28);
+    button->setAutoDefault(false);  // Enter and Escape trigger nothing of their own
+    button->setDefault(false);
+    return button;
+}
+
+QLabel* make_label(QWidget* parent, const QString& text, int left, int top, int width, int height)
+{
+    auto* label = place(new QLabel(text, parent), left, top, width, height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* make_wrapped_label(QWidget* parent, const QString& text, int left, int top, int width, int height)
+{
+    auto* label = make_label(parent, text, left, top, width, height);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* make_picture(QWidget* parent, const QPixmap& picture, int left, int top)
+{
+    auto* label = place(new QLabel(parent), left, top, picture.width(), picture.height());
+    label->setPixmap(picture);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QFrame* make_screen(QWidget* parent, int height)
+{
+    auto* screen = place(new QFrame(parent), 0, 0, 992, height);
+    screen->setFrameStyle(QFrame::NoFrame);
+    return screen;
+}
+
+// A frame without a caption.
+QGroupBox* make_frame(QWidget* parent, int left, int top, int width, int height)
+{
+    return place(new QGroupBox(parent), left, top, width, height);
+}
+
+QLineEdit* make_field(QWidget* parent, int left, int top)
+{
+    return place(new QLineEdit(QStringLiteral("0"), parent), left, top, 89, 35);
+}
+
+KeyBox* make_key_box(QWidget* parent, const QString& text, int top, int width)
+{
+    return place(new KeyBox(text, parent), 672, top, width, 17);
+}
+
+void set_text_colour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// A light palette of the window's own: the screens are white, so the texts
+// must stay dark whatever colour scheme the desktop uses.
+QPalette light_palette()
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    return palette;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("  Измерение силы тока амперметром"));
+    setWindowIcon(QIcon(pictures.icon));
+    setPalette(light_palette());
+    setAutoFillBackground(true);
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    build_title_screen();
+    build_procedure_screen();
+    build_experiment_screen();
+    build_strip();  // after the screens, so the strip stays above them
+    set_tab_order();
+    connect_handlers();
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::build_strip()
+{
+    Button4 = make_button(this, QStringLiteral("Заставка"), 5, 630, 120);
+    Button1 = make_button(this, QStringLiteral("Ход работы"), 141, 630, 140);
+    Button2 = make_button(this, QStringLiteral("Эксперимент"), 293, 630, 180);
+    Button3 = make_button(this, QStringLiteral("Калькулятор"), 493, 630, 156);
+    Button5 = make_button(this, QStringLiteral("Закрыть"), 856, 630, 120);
+}
+
+void TForm1::build_title_screen()
+{
+    P1 = make_screen(this, 617);
+    Label1 = make_label(P1, QStringLiteral("Лабораторная работа"), 24, 16, 243, 27);
+    GroupBox2 = make_frame(P1, 8, 104, 977, 385);
+
+    Shape1 = place(new QFrame(GroupBox2), 80, 8, 244, 246);
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setLineWidth(1);
+    QPalette shape_palette = Shape1->palette();
+    shape_palette.setColor(QPalette::Window, Qt::white);
+    shape_palette.setColor(QPalette::WindowText, shape_palette.color(QPalette::Active, QPalette::Highlight));
+    Shape1->setPalette(shape_palette);
+    Shape1->setAutoFillBackground(true);
+
+    Image1 = make_picture(GroupBox2, pictures.Image1, 352, 18);
+    Image2 = make_picture(GroupBox2, pictures.Image2, 85, 13);
+}
+
+void TForm1::build_procedure_screen()
+{
+    P2 = make_screen(this, 617);
+    GroupBox1 = make_frame(P2, 8, 8, 977, 601);
+
+    Label3 = make_label(GroupBox1, QStringLiteral("Ход работы:"), 16, 16, 147, 28);
+    QFont italic = Label3->font();
+    italic.setItalic(true);
+    Label3->setFont(italic);
+    set_text_colour(Label3, QColor(0, 0, 255));
+
+    Label9 = make_wrapped_label(
+        GroupBox1,
+        QStringLiteral("Убедиться на опыте, что сила тока в различных последовательно соединенных участках цепи "
+                       "одинакова.\n"
+                       "При последовательном соединении проводников сила тока в любой точке цепи одинакова.\n"
+                       "Это значит, что в заданиях 1, 2 и 3 нашей лабораторной работы сила тока I будет постоянной."),
+        8, 40, 961, 273);
+
+    Image3 = make_picture(GroupBox1, pictures.Img_sh1, 24, 208);
+    Image4 = make_picture(GroupBox1, pictures.Img_sh2, 320, 208);
+    Image5 = make_picture(GroupBox1, pictures.Img_sh3, 624, 208);
+
+    Label10 = make_wrapped_label(
+        GroupBox1,
+        QStringLiteral("Установите нужные ключи в магазине сопротивлений.\n"
+                       "Определите сопротивление магазина.\n"
+                       "Включите питание от источника тока и определите показания амперметра.\n"
+                       "Перейдите к заданию 2, а затем к заданию 3.\n"
+                       "Убедитесь, что показания амперметра не зависят от точки его включения в цепь и в любой "
+                       "точке цепи, состоящей из последовательно соединенных элементов, одинакова."),
+        8, 384, 953, 201);
+}
+
+void TForm1::build_experiment_screen()
+{
+    P3 = make_screen(this, 626);
+    P3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    P3->setLineWidth(1);
+
+    // The bench frame; its children stack from bottom to top in this order.
+    GroupBox3 = make_frame(P3, 8, 8, 657, 490);
+    Img_osn = new Surface(GroupBox3, QSize(641, 473));
+    Img_osn->move(8, 12);
+    Img_vkl = place(new ClickArea(GroupBox3), 56, 208, 65, 60);
+    Img_str = make_picture(GroupBox3, pictures.Img_str, 250, 82);
+    Lbl_Rm = make_label(GroupBox3, QStringLiteral("10"), 350, 418, 0, 0);
+    QFont bold = Lbl_Rm->font();
+    bold.setBold(true);
+    Lbl_Rm->setFont(bold);
+    set_text_colour(Lbl_Rm, QColor(255, 0, 0));
+    Lbl_Rm->adjustSize();
+
+    Label8 = make_wrapped_label(P3, QStringLiteral("Установка сопротивления"), 669, 116, 300, 29);
+    CheckBox1 = make_key_box(P3, QStringLiteral("ключ 1"), 144, 121);
+    CheckBox2 = make_key_box(P3, QStringLiteral("ключ 2"), 168, 97);
+    CheckBox3 = make_key_box(P3, QStringLiteral("ключ 3"), 192, 97);
+    CheckBox4 = make_key_box(P3, QStringLiteral("ключ 4"), 216, 97);
+
+    Button8 = make_button(P3, QStringLiteral("задание 1"), 672, 16, 137);
+    Button8->setEnabled(false);
+    Button9 = make_button(P3, QStringLiteral("задание 2"), 672, 48, 137);
+    Button10 = make_button(P3, QStringLiteral("задание 3"), 672, 80, 137);
+
+    Img_shema = new Surface(P3, QSize(293, 165), /*white_is_transparent=*/true);
+    Img_shema->move(680, 256);
+
+    // The answer frame.
+    GroupBox4 = make_frame(P3, 8, 502, 977, 118);
+    Label13 = make_wrapped_label(GroupBox4, QStringLiteral("Цена деления амперметра:"), 6, 7, 355, 54);
+    Ed_cen = make_field(GroupBox4, 384, 7);
+    Label5 = make_label(GroupBox4, QStringLiteral("А/дел"), 477, 7, 62, 27);
+    Label2 = make_wrapped_label(GroupBox4, QStringLiteral("Текущее показание амперметра:"), 6, 42, 379, 37);
+    Ed_pok = make_field(GroupBox4, 384, 42);
+    Label22 = make_label(GroupBox4, QStringLiteral("А"), 477, 42, 15, 27);
+    Label4 = make_wrapped_label(GroupBox4, QStringLiteral("Предел измерения амперметра:"), 6, 77, 379, 54);
+    Ed_pred = make_field(GroupBox4, 384, 77);
+    Label6 = make_label(GroupBox4, QStringLiteral("А"), 477, 77, 15, 27);
+    Button6 = make_button(GroupBox4, QStringLiteral("Проверить"), 664, 14, 137);
+    Button7 = make_button(GroupBox4, QStringLiteral("Сброс"), 664, 46, 137);
+    Lbl_prav = make_label(GroupBox4, QString(), 813, 14, 0, 27);
+}
+
+void TForm1::set_tab_order()
+{
+    const QWidget* order[] = {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Ed_cen,
+                              Ed_pok,  Ed_pred, CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button8, Button9,
+                              Button10};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    }
+    for (QWidget* still : std::initializer_list<QWidget*>{Img_osn, Img_vkl, Img_shema}) {
+        still->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void TForm1::connect_handlers()
+{
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+
+    connect(CheckBox1, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox1MouseUp(b); }); });
+    connect(CheckBox2, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox2MouseUp(b); }); });
+    connect(CheckBox3, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox3MouseUp(b); }); });
+    connect(CheckBox4, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox4MouseUp(b); }); });
+    connect(Button8, &QPushButton::clicked, this, guarded([this] { Button8Click(); }));
+    connect(Button9, &QPushButton::clicked, this, guarded([this] { Button9Click(); }));
+    connect(Button10, &QPushButton::clicked, this, guarded([this] { Button10Click(); }));
+
+    connect(Img_vkl, &ClickArea::clicked, this, guarded([this] { Img_vklClick(); }));
+
+    for (QLineEdit* field : {Ed_cen, Ed_pok, Ed_pred}) {
+        field->installEventFilter(this);
+    }
+    connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
+}
+
+void TForm1::FormCreate()
+{
+    display_mode_startup();
+    setFixedSize(client_size);  // the client area governs; the frame is the desktop's
+    show_screen(P1);
+    Lbl_prav->clear();
+    paint_st();
+
+    // Centred on the screen, in the display mode just set.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.center() - QPoint(client_size.width() / 2, client_size.height() / 2));
+    }
+}
+
+void TForm1::FormDestroy()
+{
+    display_mode_shutdown();
+}
+
+void TForm1::show_screen(QFrame* screen)
+{
+    for (QFrame* each : {P1, P2, P3}) {
+        each->setVisible(each == screen);
+    }
+}
+
+void TForm1::Button4Click() { show_screen(P1); }
+
+void TForm1::Button1Click() { show_screen(P2); }
+
+void TForm1::Button2Click() { show_screen(P3); }
+
+void TForm1::Button3Click() { start_calculator(this); }
+
+void TForm1::Button5Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    quitting_ = true;
+    emit quit_requested();
+    QWidget::closeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field == Ed_cen || field == Ed_pok || field == Ed_pred) {
+            auto* key_event = static_cast<QKeyEvent*>(event);
+            const std::optional<QChar> typed = typed_character(*key_event);
+            if (!typed) {
+                return false;  // a key that types nothing: the field handles it as usual
+            }
+            QChar key = *typed;
+            run_guarded([&] {
+                if (field == Ed_cen) {
+                    Ed_cenKeyPress(key);
+                } else if (field == Ed_pok) {
+                    Ed_pokKeyPress(key);
+                } else {
+                    Ed_predKeyPress(key);
+                }
+            });
+            if (key == *typed) {
+                return false;  // accepted as typed
+            }
+            if (!key.isNull()) {
+                field->insert(QString(key));  // accepted as another character
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The main window: every control of the three screens and of the button strip
+// as a named member, and every event handler as a method. The handlers' bodies
+// live with their subsystems: the key boxes and tasks in bench/, the drawing,
+// switch and needle in display/, the answers in answers/.
+
+#include <QFrame>
+#include <QWidget>
+
+#include "bench/bench_state.h"
+#include "display/pictures.h"
+
+class QCheckBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ClickArea;
+class KeyBox;
+class Surface;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The one bench record of the run.
+    BenchState bench;
+
+    // Built-in pictures, loaded once with the window.
+    const Pictures pictures;
+
+    // Bottom strip.
+    QPushButton* Button4 = nullptr;  // "Заставка"
+    QPushButton* Button1 = nullptr;  // "Ход работы"
+    QPushButton* Button2 = nullptr;  // "Эксперимент"
+    QPushButton* Button3 = nullptr;  // "Калькулятор"
+    QPushButton* Button5 = nullptr;  // "Закрыть"
+
+    // Title screen.
+    QFrame* P1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+
+    // Procedure screen.
+    QFrame* P2 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* Image4 = nullptr;
+    QLabel* Image5 = nullptr;
+    QLabel* Label10 = nullptr;
+
+    // Experiment screen.
+    QFrame* P3 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;  // the bench frame
+    Surface* Img_osn = nullptr;      // the bench drawing
+    ClickArea* Img_vkl = nullptr;    // the power switch
+    QLabel* Img_str = nullptr;       // the ammeter needle
+    QLabel* Lbl_Rm = nullptr;        // the box's resistance
+    QLabel* Label8 = nullptr;
+    KeyBox* CheckBox1 = nullptr;
+    KeyBox* CheckBox2 = nullptr;
+    KeyBox* CheckBox3 = nullptr;
+    KeyBox* CheckBox4 = nullptr;
+    QPushButton* Button8 = nullptr;  // "задание 1"
+    QPushButton* Button9 = nullptr;  // "задание 2"
+    QPushButton* Button10 = nullptr; // "задание 3"
+    Surface* Img_shema = nullptr;    // schematic of the current task
+    QGroupBox* GroupBox4 = nullptr;  // the answer frame
+    QLabel* Label13 = nullptr;
+    QLineEdit* Ed_cen = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Ed_pok = nullptr;
+    QLabel* Label22 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* Ed_pred = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* Button6 = nullptr;  // "Проверить"
+    QPushButton* Button7 = nullptr;  // "Сброс"
+    QLabel* Lbl_prav = nullptr;      // the verdict
+
+    // Window life cycle.
+    void FormCreate();
+    void FormDestroy();
+
+    // Screens and strip (app/).
+    void Button4Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button5Click();
+
+    // Bench model (bench/).
+    void reostat();
+    void CheckBox1MouseUp(Qt::MouseButton button);
+    void CheckBox2MouseUp(Qt::MouseButton button);
+    void CheckBox3MouseUp(Qt::MouseButton button);
+    void CheckBox4MouseUp(Qt::MouseButton button);
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+
+    // Bench display (display/).
+    void paint_st();
+    void Img_vklClick();
+    void move_needle();
+
+    // Answers (answers/). A key handler gets the typed character and may
+    // change it; a null character drops it.
+    void Ed_cenKeyPress(QChar& key);
+    void Ed_pokKeyPress(QChar& key);
+    void Ed_predKeyPress(QChar& key);
+    void Button6Click();
+    void Button7Click();
+
+    // True once the window has been closed: the needle's pauses stop waiting.
+    bool quitting() const { return quitting_; }
+
+signals:
+    // Emitted when the window closes, so that every waiting pause returns.
+    void quit_requested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_strip();
+    void build_title_screen();
+    void build_procedure_screen();
+    void build_experiment_screen();
+    void connect_handlers();
+    void set_tab_order();
+    void show_screen(QFrame* screen);
+
+    // Shared bodies of the per-control handlers.
+    void key_box_released(KeyBox* box, qint32& key_field);
+    void choose_task(int task_no, QPushButton* pressed);
+    void filter_answer_key(QLineEdit* field, QChar& key);
+
+    // One needle step's pause: lets pending events run for one tick.
+    void pause();
+
+    bool quitting_ = false;
+};
+
+// The one main window of the program, while it exists.
+extern TForm1* Form1;

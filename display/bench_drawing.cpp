@@ -1,0 +1,47 @@
+// The bench drawing: the pictures of the current task joined by wires on
+// Img_osn, and the task's schematic on Img_shema.
+
+#include <QPainter>
+
+#include "app/mainUnit.h"
+#include "display/bench_layout.h"
+#include "display/surface.h"
+
+void TForm1::paint_st()
+{
+    const BenchLayout& layout = bench_layout(bench.task_no);
+    const QPixmap& switch_picture = bench.power_on == 1 ? pictures.Img_vk1 : pictures.Img_vk0;
+    const QPixmap* schematics[] = {&pictures.Img_sh1, &pictures.Img_sh2, &pictures.Img_sh3};
+    const qint32 keys[] = {bench.key1, bench.key2, bench.key3, bench.key4};
+
+    QPainter bench_painter(&Img_osn->canvas());
+    QPainter schema_painter(&Img_shema->canvas());
+    bench_painter.fillRect(Img_osn->canvas().rect(), Qt::white);
+    schema_painter.fillRect(Img_shema->canvas().rect(), Qt::white);
+
+    bench_painter.drawPixmap(layout.box, pictures.Img_Rm);
+    for (std::size_t n = 0; n < plug_offsets.size(); ++n) {
+        if (keys[n] == 1) {
+            bench_painter.drawPixmap(layout.box + plug_offsets[n], pictures.Img_kluch);
+        }
+    }
+    if (!layout.battery_after_switch) {
+        bench_painter.drawPixmap(layout.battery, pictures.Img_akum);
+    }
+    bench_painter.drawPixmap(switch_position, switch_picture);
+    schema_painter.drawPixmap(0, 0, *schematics[bench.task_no - 1]);
+    if (layout.battery_after_switch) {
+        bench_painter.drawPixmap(layout.battery, pictures.Img_akum);
+    }
+    bench_painter.drawPixmap(layout.meter, pictures.Img_amp);
+
+    bench_painter.setPen(QPen(QColor(192, 192, 192), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const std::vector<QPoint>& stroke : layout.wires) {
+        bench_painter.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+    }
+
+    bench_painter.end();
+    schema_painter.end();
+    Img_osn->changed();
+    Img_shema->changed();
+}
