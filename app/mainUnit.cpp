@@ -124,6 +124,7 @@ TForm1::TForm1(QWidget* parent)
     build_procedure_screen();
     build_experiment_screen();
     build_strip();  // after the screens, so the strip stays above them
+    name_controls();
     set_tab_order();
     connect_handlers();
 
@@ -247,6 +248,63 @@ void TForm1::build_experiment_screen()
     Button6 = make_button(GroupBox4, QStringLiteral("Проверить"), 664, 14, 137);
     Button7 = make_button(GroupBox4, QStringLiteral("Сброс"), 664, 46, 137);
     Lbl_prav = make_label(GroupBox4, QString(), 813, 14, 0, 27);
+}
+
+void TForm1::name_controls()
+{
+    // Each control is known by its member's name, to tests and tools alike.
+    const std::pair<QWidget*, const char*> controls[] = {
+        {Button4, "Button4"},
+        {Button1, "Button1"},
+        {Button2, "Button2"},
+        {Button3, "Button3"},
+        {Button5, "Button5"},
+        {P1, "P1"},
+        {Label1, "Label1"},
+        {GroupBox2, "GroupBox2"},
+        {Shape1, "Shape1"},
+        {Image1, "Image1"},
+        {Image2, "Image2"},
+        {P2, "P2"},
+        {GroupBox1, "GroupBox1"},
+        {Label3, "Label3"},
+        {Label9, "Label9"},
+        {Image3, "Image3"},
+        {Image4, "Image4"},
+        {Image5, "Image5"},
+        {Label10, "Label10"},
+        {P3, "P3"},
+        {GroupBox3, "GroupBox3"},
+        {Img_osn, "Img_osn"},
+        {Img_vkl, "Img_vkl"},
+        {Img_str, "Img_str"},
+        {Lbl_Rm, "Lbl_Rm"},
+        {Label8, "Label8"},
+        {CheckBox1, "CheckBox1"},
+        {CheckBox2, "CheckBox2"},
+        {CheckBox3, "CheckBox3"},
+        {CheckBox4, "CheckBox4"},
+        {Button8, "Button8"},
+        {Button9, "Button9"},
+        {Button10, "Button10"},
+        {Img_shema, "Img_shema"},
+        {GroupBox4, "GroupBox4"},
+        {Label13, "Label13"},
+        {Ed_cen, "Ed_cen"},
+        {Label5, "Label5"},
+        {Label2, "Label2"},
+        {Ed_pok, "Ed_pok"},
+        {Label22, "Label22"},
+        {Label4, "Label4"},
+        {Ed_pred, "Ed_pred"},
+        {Label6, "Label6"},
+        {Button6, "Button6"},
+        {Button7, "Button7"},
+        {Lbl_prav, "Lbl_prav"},
+    };
+    for (const auto& [control, name] : controls) {
+        control->setObjectName(QLatin1String(name));
+    }
 }
 
 void TForm1::set_tab_order()

@@ -138,6 +138,7 @@ private:
     void build_title_screen();
     void build_procedure_screen();
     void build_experiment_screen();
+    void name_controls();
     void connect_handlers();
     void set_tab_order();
     void show_screen(QFrame* screen);

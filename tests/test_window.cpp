@@ -1,0 +1,354 @@
+// The main window: its controls, the start-up state, screen switching, the
+// keyboard order and the default error handler.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+
+#include "app/error_handler.h"
+#include "app/mainUnit.h"
+#include "bench/key_box.h"
+#include "display/surface.h"
+
+namespace {
+
+QString text_of(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        return field->text();
+    }
+    return QString();
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { form = new TForm1; }
+    void cleanup() { delete form; }
+
+    void controls_data();
+    void controls();
+    void window_frame();
+    void fonts_and_colours();
+    void start_up_state();
+    void screens_data();
+    void screens();
+    void switching_screens_changes_nothing_else();
+    void bench_frame_stacking();
+    void tab_order();
+    void no_default_or_cancel_button();
+    void error_in_a_handler_is_reported_and_the_program_goes_on();
+
+private:
+    TForm1* form = nullptr;
+};
+
+void WindowTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shown");
+
+    auto row = [](const char* name, const char* parent, int l, int t, int w, int h, const QString& text = {},
+                  bool shown = true) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << QRect(l, t, w, h) << text
+                            << shown;
+    };
+    row("Button4", "Form1", 5, 630, 120, 28, "Заставка");
+    row("Button1", "Form1", 141, 630, 140, 28, "Ход работы");
+    row("Button2", "Form1", 293, 630, 180, 28, "Эксперимент");
+    row("Button3", "Form1", 493, 630, 156, 28, "Калькулятор");
+    row("Button5", "Form1", 856, 630, 120, 28, "Закрыть");
+
+    row("P1", "Form1", 0, 0, 992, 617);
+    row("Label1", "P1", 24, 16, 243, 27, "Лабораторная работа");
+    row("GroupBox2", "P1", 8, 104, 977, 385);
+    row("Shape1", "GroupBox2", 80, 8, 244, 246);
+    row("Image1", "GroupBox2", 352, 18, 340, 81);
+    row("Image2", "GroupBox2", 85, 13, 234, 236);
+
+    row("P2", "Form1", 0, 0, 992, 617, {}, false);
+    row("GroupBox1", "P2", 8, 8, 977, 601);
+    row("Label3", "GroupBox1", 16, 16, 147, 28, "Ход работы:");
+    row("Label9", "GroupBox1", 8, 40, 961, 273,
+        "Убедиться на опыте, что сила тока в различных последовательно соединенных участках цепи одинакова.\n"
+        "При последовательном соединении проводников сила тока в любой точке цепи одинакова.\n"
+        "Это значит, что в заданиях 1, 2 и 3 нашей лабораторной работы сила тока I будет постоянной.");
+    row("Image3", "GroupBox1", 24, 208, 293, 165);
+    row("Image4", "GroupBox1", 320, 208, 293, 165);
+    row("Image5", "GroupBox1", 624, 208, 293, 165);
+    row("Label10", "GroupBox1", 8, 384, 953, 201,
+        "Установите нужные ключи в магазине сопротивлений.\n"
+        "Определите сопротивление магазина.\n"
+        "Включите питание от источника тока и определите показания амперметра.\n"
+        "Перейдите к заданию 2, а затем к заданию 3.\n"
+        "Убедитесь, что показания амперметра не зависят от точки его включения в цепь и в любой точке цепи, "
+        "состоящей из последовательно соединенных элементов, одинакова.");
+
+    row("P3", "Form1", 0, 0, 992, 626, {}, false);
+    row("GroupBox3", "P3", 8, 8, 657, 490);
+    row("Img_osn", "GroupBox3", 8, 12, 641, 473);
+    row("Img_vkl", "GroupBox3", 56, 208, 65, 60);
+    row("Img_str", "GroupBox3", 250, 82, 10, 42);
+    row("Label8", "P3", 669, 116, 300, 29, "Установка сопротивления");
+    row("CheckBox1", "P3", 672, 144, 121, 17, "ключ 1");
+    row("CheckBox2", "P3", 672, 168, 97, 17, "ключ 2");
+    row("CheckBox3", "P3", 672, 192, 97, 17, "ключ 3");
+    row("CheckBox4", "P3", 672, 216, 97, 17, "ключ 4");
+    row("Button8", "P3", 672, 16, 137, 28, "задание 1");
+    row("Button9", "P3", 672, 48, 137, 28, "задание 2");
+    row("Button10", "P3", 672, 80, 137, 28, "задание 3");
+    row("Img_shema", "P3", 680, 256, 293, 165);
+    row("GroupBox4", "P3", 8, 502, 977, 118);
+    row("Label13", "GroupBox4", 6, 7, 355, 54, "Цена деления амперметра:");
+    row("Ed_cen", "GroupBox4", 384, 7, 89, 35, "0");
+    row("Label5", "GroupBox4", 477, 7, 62, 27, "А/дел");
+    row("Label2", "GroupBox4", 6, 42, 379, 37, "Текущее показание амперметра:");
+    row("Ed_pok", "GroupBox4", 384, 42, 89, 35, "0");
+    row("Label22", "GroupBox4", 477, 42, 15, 27, "А");
+    row("Label4", "GroupBox4", 6, 77, 379, 54, "Предел измерения амперметра:");
+    row("Ed_pred", "GroupBox4", 384, 77, 89, 35, "0");
+    row("Label6", "GroupBox4", 477, 77, 15, 27, "А");
+    row("Button6", "GroupBox4", 664, 14, 137, 28, "Проверить");
+    row("Button7", "GroupBox4", 664, 46, 137, 28, "Сброс");
+}
+
+void WindowTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, shown);
+
+    const auto* control = form->findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(text_of(control), text);
+    QCOMPARE(control->isVisibleTo(control->parentWidget()), shown);
+}
+
+void WindowTest::window_frame()
+{
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(Form1, form);
+    QCOMPARE(form->size(), QSize(992, 669));
+    QCOMPARE(form->minimumSize(), QSize(992, 669));
+    QCOMPARE(form->maximumSize(), QSize(992, 669));
+    QCOMPARE(form->windowTitle(), QStringLiteral("  Измерение силы тока амперметром"));
+    QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(form->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(form->windowIcon().availableSizes().contains(QSize(48, 48)));
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+void WindowTest::fonts_and_colours()
+{
+    // Every control uses 24-px Arial or the font with its metrics.
+    for (const QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty()) {
+            continue;  // Qt's own inner widgets
+        }
+        QCOMPARE(control->font().pixelSize(), 24);
+        const QString family = QFontInfo(control->font()).family();
+        QVERIFY2(family == "Arial" || family == "Liberation Sans", qPrintable(control->objectName() + ": " + family));
+    }
+    QVERIFY(form->Label3->font().italic());
+    QCOMPARE(form->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(form->Lbl_Rm->font().bold());
+    QCOMPARE(form->Lbl_Rm->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // Texts stay dark on the white screens whatever the desktop's scheme.
+    QCOMPARE(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(form->Ed_cen->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(form->Ed_cen->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(form->Button1->palette().color(QPalette::ButtonText), QColor(Qt::black));
+}
+
+void WindowTest::start_up_state()
+{
+    QVERIFY(form->P1->isVisibleTo(form));
+    QVERIFY(!form->P2->isVisibleTo(form));
+    QVERIFY(!form->P3->isVisibleTo(form));
+    QCOMPARE(form->Lbl_prav->text(), QString());
+    for (const QLineEdit* field : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+        QCOMPARE(field->text(), QStringLiteral("0"));
+    }
+    for (const QCheckBox* box : form->findChildren<QCheckBox*>()) {
+        QVERIFY(!box->isChecked());
+    }
+    QVERIFY(!form->Button8->isEnabled());
+    QVERIFY(form->Button9->isEnabled());
+    QVERIFY(form->Button10->isEnabled());
+    QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("10"));
+    QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));
+    QCOMPARE(form->Lbl_Rm->width(), form->Lbl_Rm->sizeHint().width());
+
+    const BenchState& bench = form->bench;
+    QCOMPARE(bench.task_no, 1);
+    QCOMPARE(bench.power_on, 0);
+    QCOMPARE(bench.key1 + bench.key2 + bench.key3 + bench.key4, 0);
+    QCOMPARE(bench.r_box, 10);
+    QCOMPARE(bench.full_scale_px, 200);
+    QCOMPARE(bench.deflection, 20);
+    QCOMPARE(bench.needle_base, 250);
+}
+
+void WindowTest::screens_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("Заставка") << "Button4" << "P1";
+    QTest::newRow("Ход работы") << "Button1" << "P2";
+    QTest::newRow("Эксперимент") << "Button2" << "P3";
+}
+
+void WindowTest::screens()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, screen);
+    form->show();
+    // From every screen, including its own, the button leads to its screen.
+    for (QPushButton* from : {form->Button4, form->Button1, form->Button2, form->findChild<QPushButton*>(button)}) {
+        QTest::mouseClick(from, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
+        for (const QFrame* each : {form->P1, form->P2, form->P3}) {
+            QCOMPARE(each->isVisible(), each->objectName() == screen);
+        }
+    }
+}
+
+void WindowTest::switching_screens_changes_nothing_else()
+{
+    form->show();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    form->CheckBox2->setChecked(true);
+    form->Img_str->move(form->bench.needle_base + 40, form->Img_str->y());
+    form->Ed_pok->setText(QStringLiteral("0,4"));
+    form->Lbl_prav->setText(QStringLiteral("Правильно"));
+    const QImage bench_before = form->Img_osn->grab().toImage();
+
+    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+
+    QCOMPARE(form->Img_str->pos(), QPoint(290, 82));
+    QVERIFY(form->CheckBox2->isChecked());
+    QCOMPARE(form->Ed_pok->text(), QStringLiteral("0,4"));
+    QCOMPARE(form->Ed_cen->text(), QStringLiteral("0"));
+    QCOMPARE(form->Lbl_prav->text(), QStringLiteral("Правильно"));
+    QCOMPARE(form->Img_osn->grab().toImage(), bench_before);
+}
+
+void WindowTest::bench_frame_stacking()
+{
+    // From bottom to top: the drawing, the switch area, the needle, the label.
+    const QObjectList& children = form->GroupBox3->children();
+    QList<QObject*> order;
+    for (QObject* child : children) {
+        if (child->isWidgetType()) {
+            order << child;
+        }
+    }
+    const QList<QObject*> expected{static_cast<QObject*>(form->Img_osn), form->Img_vkl, form->Img_str, form->Lbl_Rm};
+    QCOMPARE(order, expected);
+    QCOMPARE(form->Img_vkl->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(form->Img_vkl->isVisibleTo(form->GroupBox3));
+}
+
+void WindowTest::tab_order()
+{
+    form->show();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+
+    const QList<QWidget*> expected{static_cast<QWidget*>(form->Button1),   form->Button2,   form->Button3,   form->Button4,   form->Button5,
+                                   form->Button6,   form->Button7,   form->Ed_cen,    form->Ed_pok,    form->Ed_pred,
+                                   form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->Button9,
+                                   form->Button10};  // Button8 is disabled at start
+    form->Button1->setFocus();
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, expected);
+
+    // Hidden controls are skipped: on the title screen Tab stays in the strip.
+    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    form->Button5->setFocus();
+    QTest::keyClick(form->Button5, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+}
+
+void WindowTest::no_default_or_cancel_button()
+{
+    for (const QPushButton* button : form->findChildren<QPushButton*>()) {
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+    }
+    // Enter and Escape in a field trigger no check and no reset.
+    form->show();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    form->Ed_pok->setFocus();
+    QTest::keyClick(form->Ed_pok, Qt::Key_Return);
+    QTest::keyClick(form->Ed_pok, Qt::Key_Escape);
+    QCOMPARE(form->Lbl_prav->text(), QString());
+    QCOMPARE(form->Ed_pok->text(), QStringLiteral("0"));
+}
+
+void WindowTest::error_in_a_handler_is_reported_and_the_program_goes_on()
+{
+    QPushButton trigger;
+    bool rest_of_handler_ran = false;
+    QObject::connect(&trigger, &QPushButton::clicked, &trigger, guarded([&] {
+                         throw std::invalid_argument("'x' is not a valid floating point value");
+                         rest_of_handler_ran = true;
+                     }));
+
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton*> buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->buttons();
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        box->accept();
+    });
+    trigger.click();
+
+    QVERIFY(!rest_of_handler_ran);
+    QCOMPARE(title, QStringLiteral("Измерение силы тока"));
+    QCOMPARE(text, QStringLiteral("'x' is not a valid floating point value."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons.size(), 1);
+
+    // The program carries on: the window still works.
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(form->P3->isVisibleTo(form));
+}
+
+QTEST_MAIN(WindowTest)
+#include "test_window.moc"
