@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "answers/answer_filter.h"
+#include "app/accessibility.h"
 #include "app/desktop_services.h"
 #include "app/error_handler.h"
 #include "bench/key_box.h"
@@ -129,6 +130,7 @@ TForm1::TForm1(QWidget* parent)
     connect_handlers();
 
     FormCreate();
+    install_accessibility(this);
 }
 
 TForm1::~TForm1()

@@ -1,0 +1,460 @@
+// The bench model and its drawing: the resistance box's key table, the
+// drawing of each task, the key boxes and the choice of task.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/mainUnit.h"
+#include "bench/key_box.h"
+#include "bench/resistance_box.h"
+#include "display/bench_layout.h"
+#include "display/surface.h"
+
+namespace {
+
+const QColor silver(192, 192, 192);
+
+// Whether a point lies within reach of a 3-px wire with round ends.
+bool near_wire(QPoint p, const BenchLayout& layout)
+{
+    for (const std::vector<QPoint>& stroke : layout.wires) {
+        for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
+            const QRect segment = QRect(stroke[i], stroke[i + 1]).normalized().adjusted(-3, -3, 3, 3);
+            if (segment.contains(p)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Checks that the picture stands on the canvas at pos: every sampled pixel of
+// the picture that is drawn (a sprite's transparent pixels are not) shows on
+// the canvas, except where a wire or one of the covering rectangles lies over it.
+void expect_picture_at(const QImage& canvas, const QPixmap& picture, QPoint pos, const BenchLayout& layout,
+                       const QList<QRect>& covered = {})
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    int compared = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            const QPoint at = pos + QPoint(x, y);
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) != 255 || near_wire(at, layout) ||
+                std::any_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(at); })) {
+                continue;
+            }
+            ++compared;
+            if (canvas.pixel(at) != pixel) {
+                QFAIL(qPrintable(QStringLiteral("picture pixel %1,%2 at canvas %3,%4: %5 instead of %6")
+                                     .arg(x).arg(y).arg(at.x()).arg(at.y())
+                                     .arg(canvas.pixel(at), 8, 16).arg(pixel, 8, 16)));
+            }
+        }
+    }
+    QVERIFY2(compared > 0, "no pixel of the picture was compared");
+}
+
+QRect rect_at(QPoint pos, const QPixmap& picture) { return QRect(pos, picture.size()); }
+
+}  // namespace
+
+class BenchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        form = new TForm1;
+        form->show();
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+    }
+    void cleanup()
+    {
+        delete form;
+        form = nullptr;
+    }
+
+    void key_table_data();
+    void key_table();
+    void all_keys_plugged_keeps_the_previous_box();
+
+    void drawing_data();
+    void drawing();
+    void plugs_only_where_keys_are_plugged();
+    void power_on_changes_only_the_switch();
+
+    void key_box_plugs_and_unplugs_data();
+    void key_box_plugs_and_unplugs();
+    void fourth_key_is_refused();
+    void key_change_with_power_on_swings_the_needle_back();
+    void right_button_release_changes_no_key();
+    void space_bar_toggles_without_changing_the_key();
+
+    void tasks_data();
+    void tasks();
+    void task_change_with_power_on();
+
+private:
+    void plug(KeyBox* box, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(box, button); }
+    void set_answers()
+    {
+        form->Ed_cen->setText(QStringLiteral("0,05"));
+        form->Ed_pok->setText(QStringLiteral("0,2"));
+        form->Ed_pred->setText(QStringLiteral("2"));
+        form->Lbl_prav->setText(QStringLiteral("Правильно"));
+    }
+    void expect_answers_cleared()
+    {
+        QCOMPARE(form->Ed_cen->text(), QString());
+        QCOMPARE(form->Ed_pok->text(), QString());
+        QCOMPARE(form->Ed_pred->text(), QString());
+        QCOMPARE(form->Lbl_prav->text(), QString());
+    }
+
+    TForm1* form = nullptr;
+};
+
+void BenchTest::key_table_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("r_box");
+    QTest::addColumn<int>("deflection");
+    const struct {
+        QList<int> keys;
+        int r_box, deflection;
+    } rows[] = {
+        {{0, 0, 0, 0}, 10, 20}, {{0, 0, 0, 1}, 5, 40},  {{0, 0, 1, 0}, 8, 25},  {{0, 0, 1, 1}, 3, 67},
+        {{0, 1, 0, 0}, 8, 25},  {{0, 1, 0, 1}, 3, 67},  {{0, 1, 1, 0}, 6, 33},  {{0, 1, 1, 1}, 1, 200},
+        {{1, 0, 0, 0}, 9, 22},  {{1, 0, 0, 1}, 4, 50},  {{1, 0, 1, 0}, 7, 29},  {{1, 0, 1, 1}, 2, 100},
+        {{1, 1, 0, 0}, 7, 29},  {{1, 1, 0, 1}, 2, 100}, {{1, 1, 1, 0}, 5, 40},
+    };
+    for (const auto& row : rows) {
+        const QByteArray name = QByteArray::number(key_code(row.keys[0], row.keys[1], row.keys[2], row.keys[3]));
+        QTest::newRow(name.constData()) << row.keys << row.r_box << row.deflection;
+    }
+}
+
+void BenchTest::key_table()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, r_box);
+    QFETCH(int, deflection);
+    // From a different box value, so that every field must really change.
+    form->bench.key1 = 0, form->bench.key2 = 1, form->bench.key3 = 1, form->bench.key4 = 1;
+    form->reostat();
+    form->bench.key1 = keys[0], form->bench.key2 = keys[1], form->bench.key3 = keys[2], form->bench.key4 = keys[3];
+    form->reostat();
+    QCOMPARE(form->bench.r_box, r_box);
+    QCOMPARE(form->bench.deflection, deflection);
+    QCOMPARE(form->Lbl_Rm->text(), QString::number(r_box));
+    QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));  // the left edge stays put
+    QCOMPARE(form->Lbl_Rm->width(), form->Lbl_Rm->sizeHint().width());
+}
+
+void BenchTest::all_keys_plugged_keeps_the_previous_box()
+{
+    form->bench.key1 = 1, form->bench.key3 = 1;
+    form->reostat();
+    form->bench.key2 = 1, form->bench.key4 = 1;
+    form->reostat();
+    QCOMPARE(form->bench.r_box, 7);
+    QCOMPARE(form->bench.deflection, 29);
+    QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("7"));
+    QVERIFY(!resistance_for_key_code(1111));
+}
+
+void BenchTest::drawing_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QPoint>("box");
+    QTest::addColumn<QPoint>("battery");
+    QTest::addColumn<QPoint>("meter");
+    QTest::newRow("task 1") << 1 << QPoint(250, 330) << QPoint(22, 312) << QPoint(222, 10);
+    QTest::newRow("task 2") << 2 << QPoint(290, 50) << QPoint(22, 312) << QPoint(280, 250);
+    QTest::newRow("task 3") << 3 << QPoint(170, 40) << QPoint(460, 312) << QPoint(160, 250);
+}
+
+void BenchTest::drawing()
+{
+    QFETCH(int, task);
+    QFETCH(QPoint, box);
+    QFETCH(QPoint, battery);
+    QFETCH(QPoint, meter);
+    form->bench.task_no = task;
+    form->paint_st();
+    const QImage canvas = form->Img_osn->canvas().toImage();
+    const BenchLayout& layout = bench_layout(task);
+    const Pictures& pictures = form->pictures;
+
+    for (const std::vector<QPoint>& stroke : layout.wires) {
+        for (QPoint point : stroke) {
+            QCOMPARE(QColor(canvas.pixel(point)), silver);
+        }
+    }
+    expect_picture_at(canvas, pictures.Img_Rm, box, layout);
+    expect_picture_at(canvas, pictures.Img_akum, battery, layout);
+    expect_picture_at(canvas, pictures.Img_vk0, QPoint(30, 180), layout);
+    expect_picture_at(canvas, pictures.Img_amp, meter, layout);
+
+    // Outside the pictures and wires the bench is white.
+    QCOMPARE(QColor(canvas.pixel(640, 472)), QColor(Qt::white));
+    QCOMPARE(QColor(canvas.pixel(0, 0)), QColor(Qt::white));
+
+    // The schematic of the task, strokes only, over white.
+    const QPixmap* schematics[] = {&pictures.Img_sh1, &pictures.Img_sh2, &pictures.Img_sh3};
+    QImage expected(293, 165, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter(&expected).drawPixmap(0, 0, *schematics[task - 1]);
+    QCOMPARE(form->Img_shema->canvas().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    // White shows as transparent on screen.
+    const QImage shown = form->Img_shema->shown().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
+}
+
+void BenchTest::plugs_only_where_keys_are_plugged()
+{
+    form->bench.task_no = 3;
+    form->bench.key1 = 1;
+    form->bench.key4 = 1;
+    form->paint_st();
+    const QImage canvas = form->Img_osn->canvas().toImage();
+    const BenchLayout& layout = bench_layout(3);
+    const QPixmap& plug = form->pictures.Img_kluch;
+
+    expect_picture_at(canvas, plug, QPoint(209, 27), layout);
+    expect_picture_at(canvas, plug, QPoint(340, 27), layout);
+    // Where keys 2 and 3 would go, the box shows as it is.
+    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(170, 40), layout,
+                      {rect_at(QPoint(209, 27), plug), rect_at(QPoint(340, 27), plug)});
+}
+
+void BenchTest::power_on_changes_only_the_switch()
+{
+    for (int task = 1; task <= 3; ++task) {
+        form->bench.task_no = task;
+        form->bench.power_on = 0;
+        form->paint_st();
+        const QImage off = form->Img_osn->canvas().toImage();
+        form->bench.power_on = 1;
+        form->paint_st();
+        const QImage on = form->Img_osn->canvas().toImage();
+
+        const QRect switch_rect(QPoint(30, 180), QSize(103, 103));
+        for (int y = 0; y < on.height(); ++y) {
+            for (int x = 0; x < on.width(); ++x) {
+                if (!switch_rect.contains(x, y) && on.pixel(x, y) != off.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("task %1: pixel %2,%3 changed").arg(task).arg(x).arg(y)));
+                }
+            }
+        }
+        expect_picture_at(on, form->pictures.Img_vk1, QPoint(30, 180), bench_layout(task));
+    }
+}
+
+void BenchTest::key_box_plugs_and_unplugs_data()
+{
+    QTest::addColumn<QList<int>>("boxes");  // boxes clicked, in order
+    QTest::addColumn<int>("r_box");
+    QTest::newRow("key 4 alone") << QList<int>{4} << 5;
+    QTest::newRow("keys 2, 3, 4") << QList<int>{2, 3, 4} << 1;
+    QTest::newRow("keys 1 and 3") << QList<int>{1, 3} << 7;
+    QTest::newRow("key 2 in and out") << QList<int>{2, 2} << 10;
+}
+
+void BenchTest::key_box_plugs_and_unplugs()
+{
+    QFETCH(QList<int>, boxes);
+    QFETCH(int, r_box);
+    KeyBox* key_boxes[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+    for (int n : boxes) {
+        set_answers();
+        plug(key_boxes[n - 1]);
+        expect_answers_cleared();
+    }
+    QCOMPARE(form->bench.r_box, r_box);
+    QCOMPARE(form->Lbl_Rm->text(), QString::number(r_box));
+    const qint32 keys[] = {form->bench.key1, form->bench.key2, form->bench.key3, form->bench.key4};
+    for (int n = 0; n < 4; ++n) {
+        QCOMPARE(keys[n], key_boxes[n]->isChecked() ? 1 : 0);
+    }
+
+    // The drawing follows: one plug over each plugged gap, none elsewhere.
+    const QImage canvas = form->Img_osn->canvas().toImage();
+    const QPixmap& plug_picture = form->pictures.Img_kluch;
+    QList<QRect> plugs;
+    for (int n = 0; n < 4; ++n) {
+        const QPoint at = QPoint(250, 330) + plug_offsets[static_cast<std::size_t>(n)];
+        if (keys[n] == 1) {
+            expect_picture_at(canvas, plug_picture, at, bench_layout(1));
+            plugs << rect_at(at, plug_picture);
+        }
+    }
+    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(250, 330), bench_layout(1), plugs);
+}
+
+void BenchTest::fourth_key_is_refused()
+{
+    plug(form->CheckBox1);
+    plug(form->CheckBox2);
+    plug(form->CheckBox3);
+    QCOMPARE(form->bench.r_box, 5);
+    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);  // power on
+    set_answers();
+
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            buttons = static_cast<int>(box->buttons().size());
+            box->accept();
+        }
+    });
+    plug(form->CheckBox4);
+
+    QCOMPARE(text, QStringLiteral("Один из ключей должен быть разомкнут!"));
+    QCOMPARE(title, QStringLiteral("Измерение силы тока"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, 1);
+    QVERIFY(!form->CheckBox4->isChecked());
+    QCOMPARE(form->bench.key4, 0);
+    QCOMPARE(form->bench.r_box, 5);
+    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->Img_str->x(), form->bench.needle_base);
+    expect_answers_cleared();
+}
+
+void BenchTest::key_change_with_power_on_swings_the_needle_back()
+{
+    plug(form->CheckBox4);  // 5 ohms, 40 px
+    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    QCOMPARE(form->Img_str->x(), 250 + 40);
+
+    // The swing back starts from the old deflection, before the new one is known.
+    QList<int> positions;
+    struct Recorder : QObject {
+        QList<int>* positions;
+        TForm1* form;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Move) {
+                *positions << form->Img_str->x() - form->bench.needle_base;
+            }
+            return false;
+        }
+    } recorder;
+    recorder.positions = &positions;
+    recorder.form = form;
+    form->Img_str->installEventFilter(&recorder);
+    plug(form->CheckBox2);  // 3 ohms, 67 px
+    form->Img_str->removeEventFilter(&recorder);
+
+    QCOMPARE(positions.value(0), 36);  // 40 was already shown; the first move is one step down
+    QCOMPARE(positions.value(positions.size() - 2), -4);
+    QCOMPARE(positions.last(), 0);
+    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->bench.r_box, 3);
+
+    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    QCOMPARE(form->Img_str->x(), 250 + 67);
+}
+
+void BenchTest::right_button_release_changes_no_key()
+{
+    plug(form->CheckBox4);
+    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    set_answers();
+    plug(form->CheckBox1, Qt::RightButton);
+    QVERIFY(!form->CheckBox1->isChecked());
+    QCOMPARE(form->bench.key1, 0);
+    QCOMPARE(form->bench.r_box, 5);
+    QCOMPARE(form->bench.power_on, 0);
+    expect_answers_cleared();
+}
+
+void BenchTest::space_bar_toggles_without_changing_the_key()
+{
+    form->CheckBox3->setFocus();
+    QTest::keyClick(form->CheckBox3, Qt::Key_Space);
+    QVERIFY(form->CheckBox3->isChecked());
+    QCOMPARE(form->bench.key3, 0);
+    QCOMPARE(form->bench.r_box, 10);
+    // The next mouse release on that box brings the key in step with its mark.
+    plug(form->CheckBox3, Qt::RightButton);
+    QCOMPARE(form->bench.key3, 1);
+    QCOMPARE(form->bench.r_box, 8);
+}
+
+void BenchTest::tasks_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QPoint>("needle");
+    QTest::addColumn<QPoint>("label");
+    QTest::addColumn<QPoint>("wire_point");  // a point of one of the task's own wires
+    QTest::newRow("task 1") << 1 << QPoint(250, 82) << QPoint(350, 418) << QPoint(548, 260);
+    QTest::newRow("task 2") << 2 << QPoint(308, 322) << QPoint(390, 138) << QPoint(570, 140);
+    QTest::newRow("task 3") << 3 << QPoint(188, 322) << QPoint(270, 128) << QPoint(635, 200);
+}
+
+void BenchTest::tasks()
+{
+    QFETCH(int, task);
+    QFETCH(QPoint, needle);
+    QFETCH(QPoint, label);
+    QFETCH(QPoint, wire_point);
+    QPushButton* buttons[] = {form->Button8, form->Button9, form->Button10};
+    // Reach the task from another one, so that every field must change.
+    buttons[task % 3]->click();
+    plug(form->CheckBox1);
+    set_answers();
+    buttons[task - 1]->click();
+
+    QCOMPARE(form->bench.task_no, task);
+    QCOMPARE(form->bench.needle_base, needle.x());
+    QCOMPARE(form->Img_str->pos(), needle);
+    QCOMPARE(form->Lbl_Rm->pos(), label);
+    for (int n = 0; n < 3; ++n) {
+        QCOMPARE(buttons[n]->isEnabled(), n != task - 1);
+    }
+    QCOMPARE(QColor(form->Img_osn->canvas().toImage().pixel(wire_point)), silver);
+    const QPixmap* schematics[] = {&form->pictures.Img_sh1, &form->pictures.Img_sh2, &form->pictures.Img_sh3};
+    QImage expected(293, 165, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter(&expected).drawPixmap(0, 0, *schematics[task - 1]);
+    QCOMPARE(form->Img_shema->canvas().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    // The keys and the box stay.
+    QCOMPARE(form->bench.key1, 1);
+    QCOMPARE(form->bench.r_box, 9);
+    QCOMPARE(form->bench.deflection, 22);
+    expect_answers_cleared();
+}
+
+void BenchTest::task_change_with_power_on()
+{
+    plug(form->CheckBox4);
+    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    set_answers();
+    const QImage switch_on = form->Img_osn->canvas().toImage().copy(30, 180, 103, 103);
+
+    QTest::mouseClick(form->Button9, Qt::LeftButton);
+    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
+    expect_answers_cleared();
+    expect_picture_at(form->Img_osn->canvas().toImage(), form->pictures.Img_vk0, QPoint(30, 180), bench_layout(2));
+    QVERIFY(form->Img_osn->canvas().toImage().copy(30, 180, 103, 103) != switch_on);
+
+    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    QCOMPARE(form->Img_str->x() - form->bench.needle_base, 40);
+}
+
+QTEST_MAIN(BenchTest)
+#include "test_bench.moc"
