@@ -1,0 +1,20 @@
+#pragma once
+// Names and descriptions of the window's controls for screen readers.
+//
+// Every button, field, key box and picture gets a Russian accessible name and,
+// where it helps, a description. The texts that follow the bench (the needle's
+// reading, the switch's position, the current task's schematic) are kept up to
+// date by watching the controls, and a new verdict of the check is announced.
+// Nothing here changes what the window shows or how it behaves.
+
+#include <QString>
+
+class TForm1;
+
+// Call once, at the end of the window's construction, after its own handlers
+// are connected: the announcements must run after them.
+void install_accessibility(TForm1* form);
+
+// The needle's reading for a deflection in pixels, 100 px to the ampere, as
+// the screen reader says it: "Показание 0,40 А".
+QString needle_reading_text(int deflection_px);
