@@ -1,0 +1,90 @@
+// The yardstick for the program's start-up time and memory: a bare window with
+// the main window's client size (992 x 669), flags, caption and white
+// background, centred on the screen, with nothing in it.
+//
+// With AMMETER_EXIT_AFTER_FIRST_FRAME=1 it prints the milliseconds from its
+// process start to its first paint and exits there; first_frame measures the
+// same moment from outside, and this figure lets one check that it does.
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Milliseconds since this process started, at the kernel's clock-tick
+// resolution (usually 10 ms).
+double ms_since_process_start()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    std::string rest = line.substr(line.rfind(')') + 2);
+    unsigned long long start_ticks = 0;
+    int field = 3;
+    std::size_t pos = 0;
+    while (field < 22) {
+        pos = rest.find(' ', pos) + 1;
+        ++field;
+    }
+    start_ticks = std::stoull(rest.substr(pos));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double now_ms = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return now_ms - static_cast<double>(start_ticks) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+class BareWindow : public QWidget {
+public:
+    BareWindow()
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    {
+        setWindowTitle(QStringLiteral("  Измерение силы тока амперметром"));
+        QPalette white = palette();
+        white.setColor(QPalette::Window, Qt::white);
+        setPalette(white);
+        setAutoFillBackground(true);
+        setFixedSize(992, 669);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            move(screen->geometry().center() - QPoint(992 / 2, 669 / 2));
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter(this).fillRect(event->rect(), Qt::white);
+        if (exit_after_first_frame_ && !painted_) {
+            painted_ = true;
+            std::printf("first_paint_ms=%.1f\n", ms_since_process_start());
+            std::fflush(stdout);
+            // Quit once this frame has been flushed to the screen.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+    }
+
+private:
+    const bool exit_after_first_frame_ = qEnvironmentVariable("AMMETER_EXIT_AFTER_FIRST_FRAME") == QLatin1String("1");
+    bool painted_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("bare_window"));
+    BareWindow window;
+    window.show();
+    return QApplication::exec();
+}

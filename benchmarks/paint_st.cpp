@@ -1,0 +1,83 @@
+// Times paint_st(), the full redraw of the bench, on the real main window for
+// every task with the power off and on. Three keys are plugged, the most
+// plugs the bench allows, so every case draws the most pictures it can.
+//
+//   bench_paint_st                       redraw only
+//   bench_paint_st --benchmark_filter=shown
+//                                        redraw, then let the shown window
+//                                        repaint the two surfaces
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "app/mainUnit.h"
+
+namespace {
+
+void set_bench(TForm1& form, const benchmark::State& state)
+{
+    form.bench.task_no = static_cast<qint32>(state.range(0));
+    form.bench.power_on = static_cast<qint32>(state.range(1));
+    form.bench.key1 = 1;
+    form.bench.key2 = 1;
+    form.bench.key3 = 1;
+    form.bench.key4 = 0;
+}
+
+void paint_st(benchmark::State& state)
+{
+    TForm1& form = *Form1;
+    set_bench(form, state);
+    for (auto _ : state) {
+        form.paint_st();
+    }
+}
+
+// The redraw as the pupil gets it: paint_st() followed by the window's repaint
+// of the bench drawing and the schematic, with the experiment screen shown.
+void paint_st_shown(benchmark::State& state)
+{
+    TForm1& form = *Form1;
+    set_bench(form, state);
+    form.Button2Click();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.paint_st();
+        QCoreApplication::processEvents();
+    }
+}
+
+void tasks_and_power(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"task", "power"})->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+BENCHMARK(paint_st)->Apply(tasks_and_power);
+BENCHMARK(paint_st_shown)->Apply(tasks_and_power);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/liberation2");
+    }
+    QApplication application(argc, argv);
+    TForm1 form;
+    form.show();
+    QCoreApplication::processEvents();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
