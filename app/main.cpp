@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ammeter-lab"));
     QApplication::setApplicationDisplayName(app_title());
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.school.AmmeterLab"));
 
     TForm1 form;
     close_on_termination_signals(&form);

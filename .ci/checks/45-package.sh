@@ -1,0 +1,89 @@
+#!/bin/bash
+# The Debian package: built from a Release build, installed with apt as a
+# teacher would install it, checked for the files where the desktop looks for
+# them and for its dependencies, then removed again.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+sh tools/package.sh build-deb
+deb=$(ls build-deb/ammeter-lab_*.deb)
+id=$(sed -n 's/^set(AMMETER_APP_ID "\(.*\)")$/\1/p' packaging/CMakeLists.txt)
+
+$sudo apt-get install -y -q --no-install-recommends "./$deb"
+trap '$sudo apt-get remove -y -q ammeter-lab >/dev/null 2>&1 || true' EXIT
+
+fail=0
+problem() { echo "$*" >&2; fail=1; }
+
+[ -x /usr/bin/ammeter-lab ] || problem "/usr/bin/ammeter-lab is missing or not executable"
+for file in /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml; do
+  [ -f "$file" ] || problem "$file is missing"
+done
+# Each icon must have the size of the folder it is in.
+for size in 48 128 256; do
+  icon=/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+  if [ ! -f "$icon" ]; then
+    problem "$icon is missing"
+    continue
+  fi
+  read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$icon")
+  width=$(( (w1 << 24) | (w2 << 16) | (w3 << 8) | w4 ))
+  height=$(( (h1 << 24) | (h2 << 16) | (h3 << 8) | h4 ))
+  [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || problem "$icon is ${width}x${height}, not ${size}x${size}"
+done
+if [ "$fail" -eq 0 ]; then
+  desktop-file-validate /usr/share/applications/$id.desktop || fail=1
+  appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml || fail=1
+fi
+
+depends=$(dpkg-query -W -f='${Depends}' ammeter-lab)
+echo "Depends: $depends"
+depends_on() {  # depends_on PACKAGE: PACKAGE is one of the Depends, whatever its version
+  local entry entries
+  IFS=',' read -ra entries <<<"$depends"
+  for entry in "${entries[@]}"; do
+    entry=${entry# }
+    [ "${entry%% *}" = "$1" ] && return 0
+  done
+  return 1
+}
+# What the program needs without linking it: Qt's X11 platform plugin and the
+# fonts; and the Qt libraries by name.
+for pkg in qt6-qpa-plugins fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6; do
+  depends_on "$pkg" || problem "the package does not depend on $pkg"
+done
+# Every shared library the program links directly must come from a package
+# it depends on.
+libraries=$(ldd /usr/bin/ammeter-lab)
+for soname in $(readelf -d /usr/bin/ammeter-lab | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  lib=$(sed -n "s|^[[:space:]]*$soname => \\(/[^ ]*\\) .*|\\1|p" <<<"$libraries")
+  if [ -z "$lib" ]; then
+    problem "$soname, which the program links, is not found"
+    continue
+  fi
+  owner=""
+  for path in "$lib" "$(readlink -f "$lib")"; do
+    for candidate in "$path" "${path#/usr}" "/usr$path"; do
+      if owner=$(dpkg-query -S "$candidate" 2>/dev/null | head -n1 | cut -d: -f1) && [ -n "$owner" ]; then
+        break 2
+      fi
+    done
+  done
+  if [ -z "$owner" ]; then
+    problem "no package owns $soname, which the program links"
+  elif ! depends_on "$owner"; then
+    problem "the program links $soname from $owner, but the package does not depend on $owner"
+  fi
+done
+
+$sudo apt-get remove -y -q ammeter-lab
+trap - EXIT
+[ ! -e /usr/bin/ammeter-lab ] || problem "/usr/bin/ammeter-lab is still there after the removal"
+for size in 48 128 256; do
+  [ ! -e /usr/share/icons/hicolor/${size}x${size}/apps/$id.png ] || problem "the ${size}px icon is still there after the removal"
+done
+
+[ "$fail" -eq 0 ]
+echo "Debian package $deb: OK"
