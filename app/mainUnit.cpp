@@ -6,9 +6,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
+#include <limits>
 
 #include "answers/answer_filter.h"
 #include "app/accessibility.h"
@@ -67,15 +71,50 @@ QFrame* make_screen(QWidget* parent, int height)
     return screen;
 }
 
+// The desktop's style, except that a frame is a plain etched rectangle with
+// nothing filled inside, so the white of the screen shows through it.
+class EtchedFrameStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_FrameGroupBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QRect r = option->rect.adjusted(0, 0, -2, -2);
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Mid));
+        painter->drawRect(r);
+        painter->setPen(option->palette.color(QPalette::Light));
+        painter->drawRect(r.translated(1, 1));
+        painter->restore();
+    }
+};
+
+QStyle* etched_frame_style()
+{
+    static QStyle* style = [] {
+        auto* created = new EtchedFrameStyle;
+        created->setParent(qApp);  // released with the application
+        return created;
+    }();
+    return style;
+}
+
 // A frame without a caption.
 QGroupBox* make_frame(QWidget* parent, int left, int top, int width, int height)
 {
-    return place(new QGroupBox(parent), left, top, width, height);
+    auto* frame = place(new QGroupBox(parent), left, top, width, height);
+    frame->setStyle(etched_frame_style());
+    return frame;
 }
 
 QLineEdit* make_field(QWidget* parent, int left, int top)
 {
-    return place(new QLineEdit(QStringLiteral("0"), parent), left, top, 89, 35);
+    auto* field = place(new QLineEdit(QStringLiteral("0"), parent), left, top, 89, 35);
+    field->setMaxLength(std::numeric_limits<int>::max());  // no limit: a long paste is kept whole
+    return field;
 }
 
 KeyBox* make_key_box(QWidget* parent, const QString& text, int top, int width)
