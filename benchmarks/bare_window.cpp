@@ -2,6 +2,10 @@
 // the main window's client size (992 x 669), flags, caption and white
 // background, centred on the screen, with nothing in it.
 //
+// With BARE_WINDOW_TEXT=1 it also draws one line of text in the program's font
+// (Arial, 24 px), so that it pays the start-up of the font machinery as every
+// window with text does.
+//
 // With AMMETER_EXIT_AFTER_FIRST_FRAME=1 it prints the milliseconds from its
 // process start to its first paint and exits there; first_frame measures the
 // same moment from outside, and this figure lets one check that it does.
@@ -63,7 +67,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QPainter(this).fillRect(event->rect(), Qt::white);
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::white);
+        if (with_text_) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(24);
+            font.setStyleHint(QFont::SansSerif);
+            painter.setFont(font);
+            painter.drawText(24, 40, QStringLiteral("Лабораторная работа"));
+        }
         if (exit_after_first_frame_ && !painted_) {
             painted_ = true;
             std::printf("first_paint_ms=%.1f\n", ms_since_process_start());
@@ -75,6 +87,7 @@ protected:
 
 private:
     const bool exit_after_first_frame_ = qEnvironmentVariable("AMMETER_EXIT_AFTER_FIRST_FRAME") == QLatin1String("1");
+    const bool with_text_ = qEnvironmentVariable("BARE_WINDOW_TEXT") == QLatin1String("1");
     bool painted_ = false;
 };
 

@@ -19,8 +19,12 @@
 // SIGKILL if it lingers) and reads its peak resident set size from wait4():
 // the kernel's figure that GNU time prints as "Maximum resident set size".
 //
-// Prints one line: first_frame_ms=<ms> max_rss_kb=<kB>; exits 1 if the window
-// does not appear and draw within the timeout.
+// It also reads the processor time the program has used by its first frame,
+// over all its threads (from /proc/<pid>/task/*/schedstat, in nanoseconds):
+// unlike the wall time, that figure hardly moves with the machine's load.
+//
+// Prints one line: first_frame_ms=<ms> cpu_ms=<ms> max_rss_kb=<kB>; exits 1
+// if the window does not appear and draw within the timeout.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,6 +35,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <string>
 #include <map>
 #include <poll.h>
 #include <sys/resource.h>
@@ -79,6 +86,29 @@ struct Size {
 {
     std::fprintf(stderr, "usage: first_frame [--size WxH] [--settle-ms N] [--timeout-ms N] -- program [args...]\n");
     std::exit(2);
+}
+
+// Processor time used so far by the live threads of a process, in ms.
+double process_cpu_ms(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) {
+        return -1;
+    }
+    unsigned long long on_cpu_ns = 0;
+    while (const dirent* task = readdir(dir)) {
+        if (task->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream schedstat(tasks + "/" + task->d_name + "/schedstat");
+        unsigned long long ns = 0;
+        if (schedstat >> ns) {
+            on_cpu_ns += ns;
+        }
+    }
+    closedir(dir);
+    return static_cast<double>(on_cpu_ns) / 1e6;
 }
 
 // Ends the program and returns its peak resident set size in kB.
@@ -163,6 +193,7 @@ int main(int argc, char** argv)
 
     std::map<Window, Size> windows;
     double first_frame = -1;
+    double cpu_ms = -1;
     while (first_frame < 0) {
         if (now_ms() - started > timeout_ms) {
             std::fprintf(stderr, "first_frame: no %dx%d window was drawn within %d ms\n", wanted.width,
@@ -195,6 +226,7 @@ int main(int argc, char** argv)
             if (window != windows.end() && window->second.width == wanted.width &&
                 window->second.height == wanted.height && shows_a_frame(display, damaged.drawable)) {
                 first_frame = now_ms() - started;
+                cpu_ms = process_cpu_ms(pid);
             } else {
                 XDamageSubtract(display, damaged.damage, None, None);
                 XFlush(display);
@@ -204,6 +236,6 @@ int main(int argc, char** argv)
 
     usleep(static_cast<useconds_t>(settle_ms) * 1000);
     const long max_rss_kb = end_program(pid);
-    std::printf("first_frame_ms=%.1f max_rss_kb=%ld\n", first_frame, max_rss_kb);
+    std::printf("first_frame_ms=%.1f cpu_ms=%.1f max_rss_kb=%ld\n", first_frame, cpu_ms, max_rss_kb);
     return 0;
 }

@@ -1,0 +1,75 @@
+// Times the pieces of the program's start-up that run before its first frame,
+// each on its own, to show where the start-up time goes:
+//   load_pictures     decoding every built-in picture (Pictures)
+//   build_window      constructing the main window (TForm1), pictures,
+//                     controls, FormCreate and its first paint_st() included
+//   first_frame       constructing, showing and painting the window once
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The
+// first construction of a window also loads the fonts; that happens before
+// the timing starts, so these figures leave it out (first_frame.cpp measures
+// the whole start-up, fonts included).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "app/mainUnit.h"
+#include "display/pictures.h"
+
+namespace {
+
+void load_pictures(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Pictures pictures;
+        benchmark::DoNotOptimize(pictures.Image1);
+    }
+}
+
+void build_window(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TForm1 form;
+        benchmark::DoNotOptimize(form.bench);
+    }
+}
+
+void first_frame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TForm1 form;
+        form.show();
+        form.repaint();
+        benchmark::DoNotOptimize(form.bench);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(load_pictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(build_window)->Unit(benchmark::kMillisecond);
+BENCHMARK(first_frame)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/liberation2");
+    }
+    QApplication application(argc, argv);
+    {
+        TForm1 warm_up;  // loads the fonts once
+        warm_up.show();
+        warm_up.repaint();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
