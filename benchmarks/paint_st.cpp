@@ -2,10 +2,19 @@
 // every task with the power off and on. Three keys are plugged, the most
 // plugs the bench allows, so every case draws the most pictures it can.
 //
-//   bench_paint_st                       redraw only
+//   bench_paint_st                       all of them
+//   bench_paint_st --benchmark_filter=^paint_st/
+//                                        redraw only
 //   bench_paint_st --benchmark_filter=shown
 //                                        redraw, then let the shown window
 //                                        repaint the two surfaces
+//   bench_paint_st --benchmark_filter=schematic
+//                                        the schematic surface's share: making
+//                                        its white transparent
+//
+// Each redraw allocates large temporaries (see schematic_surface_changed), so
+// its time depends on whether the allocator hands back pages already mapped or
+// fresh ones that fault in: run with --benchmark_repetitions=5 to see both.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -14,6 +23,7 @@
 #include <QApplication>
 
 #include "app/mainUnit.h"
+#include "display/surface.h"
 
 namespace {
 
@@ -50,6 +60,16 @@ void paint_st_shown(benchmark::State& state)
     }
 }
 
+// The part of paint_st() that makes the schematic's white transparent: what
+// Img_shema does with its canvas after each redraw.
+void schematic_surface_changed(benchmark::State& state)
+{
+    TForm1& form = *Form1;
+    for (auto _ : state) {
+        form.Img_shema->changed();
+    }
+}
+
 void tasks_and_power(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"task", "power"})->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
@@ -59,6 +79,7 @@ void tasks_and_power(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(paint_st)->Apply(tasks_and_power);
 BENCHMARK(paint_st_shown)->Apply(tasks_and_power);
+BENCHMARK(schematic_surface_changed)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
