@@ -160,6 +160,21 @@ QImage soft_shadow(QSize size, const QPainterPath& shape, QPointF offset, qreal 
         p.fillPath(shape, colour);
     }
     blur(mask, static_cast<int>(std::lround(blur_radius)));
+    // The shadow fades out before the picture's edge, so that no cut line
+    // shows where the picture meets the white around it.
+    const int fade = 4;
+    for (int y = 0; y < mask.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const int edge = std::min({x, y, mask.width() - 1 - x, mask.height() - 1 - y});
+            if (edge < fade) {
+                const double k = static_cast<double>(edge) / fade;
+                const QRgb p = row[x];
+                auto f = [k](int v) { return static_cast<int>(v * k * k); };
+                row[x] = qRgba(f(qRed(p)), f(qGreen(p)), f(qBlue(p)), f(qAlpha(p)));
+            }
+        }
+    }
     return mask;
 }
 

@@ -38,7 +38,8 @@ QPainterPath fit_to(const QPainterPath& outline, const QRectF& box);
 QPainterPath fit_height(const QPainterPath& outline, qreal centre_x, qreal top, qreal height);
 
 // A blurred copy of a shape's silhouette in the given colour, shifted by
-// `offset`, the size of the whole picture: a soft shadow to draw first.
+// `offset`, the size of the whole picture: a soft shadow to draw first. It
+// fades out toward the picture's edges.
 QImage soft_shadow(QSize size, const QPainterPath& shape, QPointF offset, qreal blur, const QColor& colour);
 
 // Blurs an image in place (three box passes approximate a Gaussian).

@@ -222,7 +222,7 @@ QImage paint_photograph()
     // Arc scale 0 … 150 about a pivot hidden under the housing.
     const QPointF pivot(117, 174);
     const qreal radius = 120;
-    const qreal sweep = 37 * M_PI / 180;
+    const qreal sweep = 35 * M_PI / 180;
     auto at = [&](qreal value, qreal r) {
         const qreal a = -sweep + 2 * sweep * value / 150;
         return pivot + QPointF(std::sin(a) * r, -std::cos(a) * r);
@@ -230,10 +230,10 @@ QImage paint_photograph()
     const QColor print(24, 24, 24);
     p.setPen(QPen(print, 1.1));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(pivot.x() - radius, pivot.y() - radius, 2 * radius, 2 * radius), static_cast<int>((90 - 37) * 16),
-              static_cast<int>(74 * 16));
+    p.drawArc(QRectF(pivot.x() - radius, pivot.y() - radius, 2 * radius, 2 * radius), static_cast<int>((90 - 35) * 16),
+              static_cast<int>(70 * 16));
     p.drawArc(QRectF(pivot.x() - radius + 4, pivot.y() - radius + 4, 2 * radius - 8, 2 * radius - 8),
-              static_cast<int>((90 - 37) * 16), static_cast<int>(74 * 16));
+              static_cast<int>((90 - 35) * 16), static_cast<int>(70 * 16));
     for (int v = 0; v <= 150; v += 5) {
         const qreal length = v % 50 == 0 ? 11 : v % 10 == 0 ? 7 : 4.5;
         p.setPen(QPen(print, v % 50 == 0 ? 1.5 : 1.0, Qt::SolidLine, Qt::FlatCap));
@@ -242,7 +242,7 @@ QImage paint_photograph()
     p.setPen(Qt::NoPen);
     p.setBrush(print);
     for (int v = 0; v <= 150; v += 50) {
-        const QPointF c = at(v, radius + 16);
+        const QPointF c = at(v, radius + 20);
         p.drawPath(fit_height(text_outline(QString::number(v), kSans, QFont::Normal, 100), c.x(), c.y() - 5, 10));
     }
     p.drawPath(fit_height(text_outline(QStringLiteral("A"), kSans, QFont::Bold, 100), 117, 100, 19));
