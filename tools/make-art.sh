@@ -4,9 +4,9 @@
 # of assets/*.png. The PNG files are kept in the repository, so the program's
 # build never runs this.
 #
-# Needs, beyond the program's build packages: qt6-base-dev, cmake, g++, and
-# the fonts the lettering is cut from, fonts-liberation2 (Liberation Sans)
-# and fonts-dejavu-core.
+# Needs the Debian packages cmake, g++ and qt6-base-dev (as the program's own
+# build does) and fonts-liberation2: all lettering is cut from Liberation Sans.
+# The output is the same on every run; commit the changed PNG files.
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S tools/artgen -B build-artgen -DCMAKE_BUILD_TYPE=Release
