@@ -2,6 +2,8 @@
 // into the folder given on the command line (the repository's assets/).
 
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <cstdio>
 #include <functional>
@@ -17,6 +19,11 @@ int main(int argc, char* argv[])
     if (argc != 2) {
         std::fprintf(stderr, "usage: artgen OUTPUT_FOLDER\n");
         return 2;
+    }
+    // Another font would silently change every picture's lettering.
+    if (QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family() != QStringLiteral("Liberation Sans")) {
+        std::fprintf(stderr, "artgen: the font Liberation Sans is missing (Debian package fonts-liberation2)\n");
+        return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.exists()) {
