@@ -1,5 +1,7 @@
 #include "app/accessibility.h"
 
+#include <array>
+
 #include <QAccessible>
 #include <QEvent>
 #include <QGroupBox>
@@ -58,10 +60,11 @@ void set_description(QWidget* widget, const QString& description)
 // own handlers so that it sees what they have done.
 class AccessibilityObserver : public QObject {
 public:
-    explicit AccessibilityObserver(TForm1* form) : QObject(form), form_(form)
+    explicit AccessibilityObserver(TForm1* form)
+        : QObject(form), form_(form), needle_(form->Img_str), task_buttons_{form->Button8, form->Button9, form->Button10}
     {
-        form_->Img_str->installEventFilter(this);
-        for (QPushButton* task_button : {form_->Button8, form_->Button9, form_->Button10}) {
+        form->Img_str->installEventFilter(this);
+        for (QObject* task_button : task_buttons_) {
             task_button->installEventFilter(this);
         }
         connect(form_->Img_vkl, &ClickArea::clicked, this, [this] { follow_bench(); });
@@ -75,10 +78,13 @@ public:
     }
 
 protected:
+    // Events also reach the watched controls while the window is being torn
+    // down, so the filter tells them apart by its own copies of their
+    // addresses; the window is only read for the events that matter.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((watched == form_->Img_str && event->type() == QEvent::Move) ||
-            (watched != form_->Img_str && event->type() == QEvent::EnabledChange)) {
+        if ((watched == needle_ && event->type() == QEvent::Move) ||
+            (watched != needle_ && event->type() == QEvent::EnabledChange)) {
             follow_bench();
         }
         return false;
@@ -112,6 +118,8 @@ private:
     }
 
     TForm1* form_;
+    const QObject* needle_;
+    const std::array<QObject*, 3> task_buttons_;
     QString verdict_;
 };
 
