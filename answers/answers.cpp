@@ -8,6 +8,16 @@
 #include "answers/number_reader.h"
 #include "app/mainUnit.h"
 
+namespace {
+
+// The verdict label is as wide as its text and always 27 px high.
+void fit_verdict(QLabel* label)
+{
+    label->resize(label->sizeHint().width(), 27);
+}
+
+}  // namespace
+
 void TForm1::filter_answer_key(QLineEdit* field, QChar& key)
 {
     key = filter_answer_char(key, field->text());
@@ -29,7 +39,7 @@ void TForm1::Button6Click()
     palette.setColor(QPalette::WindowText, right ? QColor(0, 128, 0) : QColor(255, 0, 0));
     Lbl_prav->setPalette(palette);
     Lbl_prav->setText(right ? QStringLiteral("Правильно") : QStringLiteral("Неправильно"));
-    Lbl_prav->adjustSize();
+    fit_verdict(Lbl_prav);
 }
 
 void TForm1::Button7Click()
@@ -38,4 +48,5 @@ void TForm1::Button7Click()
     Ed_pok->clear();
     Ed_pred->clear();
     Lbl_prav->clear();
+    fit_verdict(Lbl_prav);
 }

@@ -17,5 +17,7 @@ std::optional<double> parse_number(const QString& text);
 
 // The value of the text; a text that is not a number raises the conversion
 // error (std::invalid_argument) whose message is
-// "'<text>' is not a valid floating point value".
+// "'<text>' is not a valid floating point value". A very long text is quoted
+// by its first 60 characters and "…", and control characters are quoted by
+// their visible symbols (U+2400 ...), so the message stays one short line.
 double read_number(const QString& text);

@@ -8,6 +8,8 @@
 void show_default_error(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, app_title(), message + QLatin1Char('.'), QMessageBox::Ok, Form1);
+    // The message quotes what the pupil pasted: show it as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
