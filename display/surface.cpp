@@ -1,14 +1,15 @@
 #include "display/surface.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 
 Surface::Surface(QWidget* parent, QSize size, bool white_is_transparent)
-    : QWidget(parent), canvas_(size), white_is_transparent_(white_is_transparent)
+    : QWidget(parent),
+      canvas_(size, QImage::Format_RGB32),
+      shown_(white_is_transparent ? QImage(size, QImage::Format_ARGB32_Premultiplied) : QImage()),
+      white_is_transparent_(white_is_transparent)
 {
     canvas_.fill(Qt::white);
-    shown_ = canvas_;
     resize(size);
     setAttribute(Qt::WA_OpaquePaintEvent, !white_is_transparent);
     changed();
@@ -17,8 +18,14 @@ Surface::Surface(QWidget* parent, QSize size, bool white_is_transparent)
 void Surface::changed()
 {
     if (white_is_transparent_) {
-        shown_ = canvas_;
-        shown_.setMask(canvas_.createMaskFromColor(Qt::white, Qt::MaskInColor));
+        const QRgb white = qRgb(255, 255, 255);
+        for (int y = 0; y < canvas_.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(canvas_.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+            for (int x = 0; x < canvas_.width(); ++x) {
+                to[x] = from[x] == white ? 0 : from[x];
+            }
+        }
     }
     update();
 }
@@ -26,7 +33,7 @@ void Surface::changed()
 void Surface::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawPixmap(event->rect(), shown(), event->rect());
+    painter.drawImage(event->rect(), shown(), event->rect());
 }
 
 ClickArea::ClickArea(QWidget* parent) : QWidget(parent)

@@ -2,7 +2,7 @@
 // Small widgets of the bench display: a retained drawing surface and a click
 // area that draws nothing.
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 // A drawing surface that keeps what is drawn on it: routines paint into
@@ -16,12 +16,12 @@ public:
     // whatever lies beneath it.
     Surface(QWidget* parent, QSize size, bool white_is_transparent = false);
 
-    QPixmap& canvas() { return canvas_; }
-    const QPixmap& canvas() const { return canvas_; }
+    QImage& canvas() { return canvas_; }
+    const QImage& canvas() const { return canvas_; }
 
     // What is shown on screen: the canvas, with white made transparent where
     // the surface asks for it.
-    const QPixmap& shown() const { return white_is_transparent_ ? shown_ : canvas_; }
+    const QImage& shown() const { return white_is_transparent_ ? shown_ : canvas_; }
 
     // Call after painting into the canvas.
     void changed();
@@ -30,8 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap canvas_;
-    QPixmap shown_;
+    QImage canvas_;
+    QImage shown_;  // kept allocated, so a redraw allocates nothing
     bool white_is_transparent_;
 };
 

@@ -188,7 +188,7 @@ void BenchTest::drawing()
     QFETCH(QPoint, meter);
     form->bench.task_no = task;
     form->paint_st();
-    const QImage canvas = form->Img_osn->canvas().toImage();
+    const QImage canvas = form->Img_osn->canvas();
     const BenchLayout& layout = bench_layout(task);
     const Pictures& pictures = form->pictures;
 
@@ -211,9 +211,9 @@ void BenchTest::drawing()
     QImage expected(293, 165, QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter(&expected).drawPixmap(0, 0, *schematics[task - 1]);
-    QCOMPARE(form->Img_shema->canvas().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), expected);
     // White shows as transparent on screen.
-    const QImage shown = form->Img_shema->shown().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = form->Img_shema->shown().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
 }
 
@@ -223,7 +223,7 @@ void BenchTest::plugs_only_where_keys_are_plugged()
     form->bench.key1 = 1;
     form->bench.key4 = 1;
     form->paint_st();
-    const QImage canvas = form->Img_osn->canvas().toImage();
+    const QImage canvas = form->Img_osn->canvas();
     const BenchLayout& layout = bench_layout(3);
     const QPixmap& plug = form->pictures.Img_kluch;
 
@@ -240,10 +240,10 @@ void BenchTest::power_on_changes_only_the_switch()
         form->bench.task_no = task;
         form->bench.power_on = 0;
         form->paint_st();
-        const QImage off = form->Img_osn->canvas().toImage();
+        const QImage off = form->Img_osn->canvas();
         form->bench.power_on = 1;
         form->paint_st();
-        const QImage on = form->Img_osn->canvas().toImage();
+        const QImage on = form->Img_osn->canvas();
 
         const QRect switch_rect(QPoint(30, 180), QSize(103, 103));
         for (int y = 0; y < on.height(); ++y) {
@@ -285,7 +285,7 @@ void BenchTest::key_box_plugs_and_unplugs()
     }
 
     // The drawing follows: one plug over each plugged gap, none elsewhere.
-    const QImage canvas = form->Img_osn->canvas().toImage();
+    const QImage canvas = form->Img_osn->canvas();
     const QPixmap& plug_picture = form->pictures.Img_kluch;
     QList<QRect> plugs;
     for (int n = 0; n < 4; ++n) {
@@ -425,12 +425,12 @@ void BenchTest::tasks()
     for (int n = 0; n < 3; ++n) {
         QCOMPARE(buttons[n]->isEnabled(), n != task - 1);
     }
-    QCOMPARE(QColor(form->Img_osn->canvas().toImage().pixel(wire_point)), silver);
+    QCOMPARE(QColor(form->Img_osn->canvas().pixel(wire_point)), silver);
     const QPixmap* schematics[] = {&form->pictures.Img_sh1, &form->pictures.Img_sh2, &form->pictures.Img_sh3};
     QImage expected(293, 165, QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter(&expected).drawPixmap(0, 0, *schematics[task - 1]);
-    QCOMPARE(form->Img_shema->canvas().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), expected);
     // The keys and the box stay.
     QCOMPARE(form->bench.key1, 1);
     QCOMPARE(form->bench.r_box, 9);
@@ -443,14 +443,14 @@ void BenchTest::task_change_with_power_on()
     plug(form->CheckBox4);
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     set_answers();
-    const QImage switch_on = form->Img_osn->canvas().toImage().copy(30, 180, 103, 103);
+    const QImage switch_on = form->Img_osn->canvas().copy(30, 180, 103, 103);
 
     QTest::mouseClick(form->Button9, Qt::LeftButton);
     QCOMPARE(form->bench.power_on, 0);
     QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
     expect_answers_cleared();
-    expect_picture_at(form->Img_osn->canvas().toImage(), form->pictures.Img_vk0, QPoint(30, 180), bench_layout(2));
-    QVERIFY(form->Img_osn->canvas().toImage().copy(30, 180, 103, 103) != switch_on);
+    expect_picture_at(form->Img_osn->canvas(), form->pictures.Img_vk0, QPoint(30, 180), bench_layout(2));
+    QVERIFY(form->Img_osn->canvas().copy(30, 180, 103, 103) != switch_on);
 
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     QCOMPARE(form->Img_str->x() - form->bench.needle_base, 40);
