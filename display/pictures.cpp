@@ -15,7 +15,8 @@ QImage load_picture(const QString& name)
 
 QImage sprite_from(const QImage& stored)
 {
-    QImage image = stored.convertToFormat(QImage::Format_ARGB32);
+    // Premultiplied, the form the painter draws from without converting again.
+    QImage image = stored.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
