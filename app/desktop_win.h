@@ -1,0 +1,26 @@
+#pragma once
+// The Windows side of the desktop services: the display mode and the shell's
+// calculator. Plain integers and an opaque window handle, so that this part
+// builds and is checked without Qt.
+
+#include <cstdint>
+
+namespace desktop_win {
+
+struct DisplaySize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The primary display's size in pixels, from the system metrics.
+DisplaySize primary_display_size();
+
+// Asks for a dynamic change of the pixel width and height only, for the running
+// desktop; the result is ignored.
+void set_display_mode(std::uint16_t width, std::uint16_t height);
+
+// Asks the shell to start the calculator, owned by the given window (an HWND,
+// or null); the result is ignored.
+void start_calculator(void* owner_window);
+
+}  // namespace desktop_win
