@@ -1,0 +1,31 @@
+#pragma once
+// The X11 side of the display mode, through the RandR extension. Plain Xlib,
+// no Qt: the caller hands over the application's own connection.
+//
+// Only the primary output is touched (or, where none is marked primary, the
+// first connected output that is lit). Where the server has no RandR 1.3 the
+// switch does nothing.
+
+#include <cstdint>
+
+struct _XDisplay;
+
+namespace desktop_x11 {
+
+struct DisplaySize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The size of the primary output's current mode; where no output can be
+// found, the size of the screen.
+DisplaySize primary_display_size(_XDisplay* display);
+
+// Switches the primary output to a mode of exactly width × height, the one
+// whose refresh rate is nearest the current one, and resizes the screen to
+// hold it; every other output is left as it is. Where the output has no such
+// mode, or the change does not take, everything stays as it was. Returns
+// whether the mode was changed.
+bool set_mode(_XDisplay* display, std::uint32_t width, std::uint32_t height);
+
+}  // namespace desktop_x11
