@@ -77,14 +77,17 @@ start_server() {
         n=$((n + 1))
         [ "$n" -le 99 ] || n=40
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xorg ":$n" -noreset -nolisten tcp -config "$work/xorg.conf" -logfile "$work/xorg.log" \
-            >"$work/xorg.out" 2>&1 &
+        # The server writes its display number to fd 3 once it accepts
+        # clients, and only if the number was free for it.
+        : >"$work/ready"
+        Xorg ":$n" -noreset -nolisten tcp -displayfd 3 -config "$work/xorg.conf" -logfile "$work/xorg.log" \
+            3>"$work/ready" >"$work/xorg.out" 2>&1 &
         server_pid=$!
         DISPLAY=":$n"
         export DISPLAY
         tries=150
         while kill -0 "$server_pid" 2>/dev/null; do
-            xrandr >/dev/null 2>&1 && return 0
+            [ -s "$work/ready" ] && xrandr >/dev/null 2>&1 && return 0
             tries=$((tries - 1))
             [ "$tries" -gt 0 ] || break
             sleep 0.2
@@ -138,7 +141,7 @@ start_program() {
 # Clicks at a point of the window's client area, as the pupil would.
 click() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+    xdotool mousemove $((X + $1)) $((Y + $2)) click 1
 }
 click_close() {
     click 916 644  # "Закрыть"
