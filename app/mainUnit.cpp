@@ -397,7 +397,7 @@ void TForm1::FormCreate()
     // Centred on the screen, in the display mode just set.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.center() - QPoint(client_size.width() / 2, client_size.height() / 2));
+        move(area.x() + (area.width() - client_size.width()) / 2, area.y() + (area.height() - client_size.height()) / 2);
     }
 }
 
