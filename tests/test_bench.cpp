@@ -62,6 +62,16 @@ void expect_picture_at(const QImage& canvas, const QPixmap& picture, QPoint pos,
 
 QRect rect_at(QPoint pos, const QPixmap& picture) { return QRect(pos, picture.size()); }
 
+// The schematic of a task as the surface should hold it: the sprite over white.
+QImage schematic_over_white(const Pictures& pictures, int task)
+{
+    const QPixmap* schematics[] = {&pictures.Img_sh1, &pictures.Img_sh2, &pictures.Img_sh3};
+    QImage image(293, 165, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawPixmap(0, 0, *schematics[task - 1]);
+    return image;
+}
+
 }  // namespace
 
 class BenchTest : public QObject {
@@ -207,11 +217,7 @@ void BenchTest::drawing()
     QCOMPARE(QColor(canvas.pixel(0, 0)), QColor(Qt::white));
 
     // The schematic of the task, strokes only, over white.
-    const QPixmap* schematics[] = {&pictures.Img_sh1, &pictures.Img_sh2, &pictures.Img_sh3};
-    QImage expected(293, 165, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    QPainter(&expected).drawPixmap(0, 0, *schematics[task - 1]);
-    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), schematic_over_white(pictures, task));
     // White shows as transparent on screen.
     const QImage shown = form->Img_shema->shown().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
@@ -426,11 +432,8 @@ void BenchTest::tasks()
         QCOMPARE(buttons[n]->isEnabled(), n != task - 1);
     }
     QCOMPARE(QColor(form->Img_osn->canvas().pixel(wire_point)), silver);
-    const QPixmap* schematics[] = {&form->pictures.Img_sh1, &form->pictures.Img_sh2, &form->pictures.Img_sh3};
-    QImage expected(293, 165, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    QPainter(&expected).drawPixmap(0, 0, *schematics[task - 1]);
-    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32),
+             schematic_over_white(form->pictures, task));
     // The keys and the box stay.
     QCOMPARE(form->bench.key1, 1);
     QCOMPARE(form->bench.r_box, 9);
