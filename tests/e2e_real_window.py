@@ -285,7 +285,8 @@ class Session:
             expected = (screen[axis] - (992, 669)[axis]) / 2
             if abs(self.origin[axis] - expected) > 2:
                 raise Failure(f"the window stands at {self.origin}, not centred on the {screen} screen")
-        print(f"window {self.window} at {self.origin}", flush=True)
+        title = self.run("xdotool", "getwindowname", self.window).strip("\n")
+        print(f"window {self.window} at {self.origin}, titled {title!r}", flush=True)
 
     def assert_running(self):
         if self.app.poll() is not None:
@@ -546,6 +547,7 @@ class Pupil:
         title = s.run("xdotool", "getwindowname", box).strip()
         if not title:
             raise Failure("the error box has no title")
+        print(f"   the error box is titled {title!r}", flush=True)
         self.close_box(box)
         self.expect_equal(verdict, "right", "the verdict to keep what it showed")
         s.assert_running()
@@ -614,6 +616,9 @@ def main():
         print(__doc__)
         return 2
     binary = os.path.abspath(sys.argv[1])
+    if shutil.which("Xvfb") is None:
+        print("SKIP: Xvfb is not installed", flush=True)
+        return SKIP
     for tool in ("xdotool", "import"):
         if shutil.which(tool) is None:
             print(f"FAIL: {tool} is not installed (see tools/packages-test.txt)", flush=True)
