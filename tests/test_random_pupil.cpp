@@ -1081,5 +1081,17 @@ void RandomPupilTest::bad_input()
     QCOMPARE(form->bench.r_box, 10);
 }
 
-QTEST_MAIN(RandomPupilTest)
+// As QTEST_MAIN, but without Qt Test's limit of five minutes per test
+// function, which a long soak exceeds: the watchdog above watches for hangs.
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        qputenv("QTEST_FUNCTION_TIMEOUT", "2000000000");
+    }
+    QApplication application(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    RandomPupilTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_random_pupil.moc"
