@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "app/app_title.h"
 #include "app/desktop_services.h"
 #include "app/mainUnit.h"
 
@@ -10,7 +9,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ammeter-lab"));
-    QApplication::setApplicationDisplayName(app_title());
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.school.AmmeterLab"));
 
     TForm1 form;

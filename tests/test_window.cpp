@@ -182,6 +182,8 @@ void WindowTest::fonts_and_colours()
     QCOMPARE(form->Ed_cen->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(form->Ed_cen->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(form->Button1->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    // A disabled button looks disabled: the current task is seen at a glance.
+    QVERIFY(form->Button8->palette().color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::black));
 }
 
 void WindowTest::start_up_state()
