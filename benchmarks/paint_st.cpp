@@ -23,6 +23,7 @@
 #include <QApplication>
 
 #include "app/mainUnit.h"
+#include "benchmarks/headless.h"
 #include "display/surface.h"
 
 namespace {
@@ -87,12 +88,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
-        qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/liberation2");
-    }
+    use_headless_platform_unless_set();
     QApplication application(argc, argv);
     TForm1 form;
     form.show();
