@@ -12,6 +12,7 @@
 #ifdef Q_OS_WIN
 #include "app/desktop_win.h"
 #else
+#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -37,21 +38,38 @@ std::uint16_t saved_height = 0;
 
 namespace {
 
+// Whether the start-up switch changed the mode: only a change this copy made
+// itself is given back, so a second copy started meanwhile (which finds the
+// mode already switched) leaves the desktop to the first.
+bool mode_switched_at_startup = false;
+
+#ifndef Q_OS_WIN
+// Reads the termination signals' pipe in the user-interface thread, once they
+// are caught.
+QSocketNotifier* signal_reader = nullptr;
+#endif
+
 struct Size {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
 
 #ifdef AMMETER_HAVE_XRANDR
-// The application's X connection when it runs on X11; null on Wayland, on the
-// offscreen platform and anywhere else without one.
+// The application's X connection when it runs on an X server that owns the
+// display mode; null under a Wayland compositor (natively or on XWayland, which
+// only pretends to switch, for the one client that asks), on the offscreen
+// platform and anywhere else without one.
 Display* x11_display()
 {
     if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->display() : nullptr;
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr || desktop_x11::is_xwayland(display)) {
+        return nullptr;
+    }
+    return display;
 }
 #endif
 
@@ -84,7 +102,7 @@ namespace {
 bool switch_mode(std::uint16_t width, std::uint16_t height)
 {
 #ifdef Q_OS_WIN
-    desktop_win::set_display_mode(width, height);
+    return desktop_win::set_display_mode(width, height);
 #elif defined(AMMETER_HAVE_XRANDR)
     if (Display* display = x11_display()) {
         return desktop_x11::set_mode(display, width, height);
@@ -99,7 +117,7 @@ bool switch_mode(std::uint16_t width, std::uint16_t height)
 // The toolkit learns of a new mode from an event. The window is placed on the
 // screen right after the switch, so wait until the toolkit's screen has taken
 // its new geometry (a few milliseconds; the timer only guards against a
-// server that never says so).
+// server that never says so). A termination signal ends the wait at once.
 void wait_for_screen_change(QScreen* screen, const QRect& before)
 {
     if (screen == nullptr || screen->geometry() != before) {
@@ -112,6 +130,11 @@ void wait_for_screen_change(QScreen* screen, const QRect& before)
     QObject::connect(screen, &QScreen::geometryChanged, &loop, &QEventLoop::quit);
     QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
     QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &loop, &QEventLoop::quit);
+#ifndef Q_OS_WIN
+    if (signal_reader != nullptr) {
+        QObject::connect(signal_reader, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    }
+#endif
     give_up.start(2000);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
@@ -131,14 +154,18 @@ void display_mode_startup()
 
     QScreen* const screen = QGuiApplication::primaryScreen();
     const QRect before = screen != nullptr ? screen->geometry() : QRect();
-    if (switch_mode(1024, 768)) {
+    mode_switched_at_startup = switch_mode(1024, 768);
+    if (mode_switched_at_startup) {
         wait_for_screen_change(screen, before);
     }
 }
 
 void display_mode_shutdown()
 {
-    set_resolution(saved_width, saved_height);
+    if (mode_switched_at_startup) {
+        set_resolution(saved_width, saved_height);
+        mode_switched_at_startup = false;
+    }
 }
 
 void start_calculator(QWidget* owner)
@@ -165,7 +192,11 @@ void start_calculator(QWidget* owner)
 
 #ifdef Q_OS_WIN
 
+void catch_termination_signals() {}
+
 void close_on_termination_signals(QWidget*) {}
+
+bool termination_requested() { return false; }
 
 #else
 
@@ -177,6 +208,15 @@ namespace {
 int signal_pipe[2] = {-1, -1};
 
 constexpr int termination_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// What the signals meant before they were caught; given back once the window
+// they close is gone.
+std::array<struct sigaction, std::size(termination_signals)> previous_actions {};
+bool caught = false;
+
+// A signal that came while no window was there to close: start-up ends early.
+bool pending = false;
+QPointer<QWidget> window_to_close;
 
 // Modal boxes run their own event loops; closing the window alone would leave
 // the program waiting in one of them.
@@ -198,39 +238,87 @@ extern "C" void on_termination_signal(int)
     errno = saved_errno;
 }
 
+// Empties the pipe; true if a signal had come.
+bool drain_signal_pipe()
+{
+    bool any = false;
+    char bytes[64];
+    while (signal_pipe[0] >= 0 && ::read(signal_pipe[0], bytes, sizeof bytes) > 0) {
+        any = true;
+    }
+    return any;
+}
+
+void act_on_termination()
+{
+    if (window_to_close) {
+        reject_modal_dialogs();
+        window_to_close->close();  // the normal way out: the window is destroyed and the mode given back
+    } else {
+        pending = true;
+    }
+}
+
+void restore_previous_actions()
+{
+    if (!caught) {
+        return;
+    }
+    for (std::size_t i = 0; i < std::size(termination_signals); ++i) {
+        ::sigaction(termination_signals[i], &previous_actions[i], nullptr);
+    }
+    caught = false;
+}
+
 }  // namespace
 
-void close_on_termination_signals(QWidget* window)
+void catch_termination_signals()
 {
+    if (caught) {
+        return;
+    }
     if (signal_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signal_pipe) != 0) {
         signal_pipe[0] = signal_pipe[1] = -1;
         return;
     }
+    if (signal_reader == nullptr) {
+        signal_reader = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, qApp);
+        QObject::connect(signal_reader, &QSocketNotifier::activated, signal_reader, [] {
+            if (drain_signal_pipe()) {
+                act_on_termination();
+            }
+        });
+    }
 
-    auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
-        char bytes[64];
-        while (::read(signal_pipe[0], bytes, sizeof bytes) > 0) {
-        }
-        reject_modal_dialogs();
-        window->close();  // the normal way out: the window is destroyed and the mode given back
-    });
-
-    // Once the window is gone there is nothing left to close: the signals get
-    // back what they had before.
-    auto previous = std::make_shared<std::array<struct sigaction, std::size(termination_signals)>>();
     struct sigaction action {};
     action.sa_handler = on_termination_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(termination_signals); ++i) {
-        ::sigaction(termination_signals[i], &action, &(*previous)[i]);
+        ::sigaction(termination_signals[i], &action, &previous_actions[i]);
     }
-    QObject::connect(window, &QObject::destroyed, [previous] {
-        for (std::size_t i = 0; i < std::size(termination_signals); ++i) {
-            ::sigaction(termination_signals[i], &(*previous)[i], nullptr);
-        }
-    });
+    caught = true;
+}
+
+void close_on_termination_signals(QWidget* window)
+{
+    catch_termination_signals();
+    window_to_close = window;
+    // Once the window is gone there is nothing left to close: the signals get
+    // back what they had before.
+    QObject::connect(window, &QObject::destroyed, [] { restore_previous_actions(); });
+    if (termination_requested()) {
+        pending = false;
+        act_on_termination();
+    }
+}
+
+bool termination_requested()
+{
+    if (drain_signal_pipe()) {
+        pending = true;
+    }
+    return pending;
 }
 
 #endif

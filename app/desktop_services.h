@@ -17,12 +17,24 @@ void set_resolution(std::uint16_t width, std::uint16_t height);
 // Start-up hook: remember the primary display's size, then switch to 1024 × 768.
 void display_mode_startup();
 
-// Shut-down hook: give back the size remembered at start-up.
+// Shut-down hook: give back the size remembered at start-up, if the start-up
+// switch changed the mode (a copy that found the mode already at 1024 × 768,
+// or a desktop whose compositor owns the mode, has nothing to give back).
 void display_mode_shutdown();
 
 // Starts the desktop's calculator, detached; each call starts it again.
 void start_calculator(QWidget* owner);
 
-// Makes SIGINT, SIGTERM and SIGHUP close the window the normal way, so that the
-// shut-down hook runs.
+// Catches SIGINT, SIGTERM and SIGHUP from now on. Call it before the window is
+// made, so that a signal during the start-up switch (and its wait for the
+// screen) cannot end the program with the mode still switched.
+void catch_termination_signals();
+
+// True once a signal has come that no window was there to close: the program
+// should end as soon as its window is made, without showing it.
+bool termination_requested();
+
+// Makes the signals close the window the normal way, so that the shut-down
+// hook runs; a signal that came before closes it at once. When the window is
+// gone the signals mean again what they meant before they were caught.
 void close_on_termination_signals(QWidget* window);

@@ -19,8 +19,12 @@ DisplaySize primary_display_size()
     return size;
 }
 
-void set_display_mode(std::uint16_t width, std::uint16_t height)
+bool set_display_mode(std::uint16_t width, std::uint16_t height)
 {
+    const DisplaySize before = primary_display_size();
+    if (before.width == width && before.height == height) {
+        return false;  // already there: nothing to change
+    }
     DEVMODEA mode;
     std::memset(&mode, 0, sizeof mode);
     mode.dmSize = sizeof mode;
@@ -30,7 +34,7 @@ void set_display_mode(std::uint16_t width, std::uint16_t height)
     mode.dmPelsWidth = width;
     mode.dmPelsHeight = height;
     // Flags 0: a dynamic change, not stored as the user's setting.
-    (void)ChangeDisplaySettingsA(&mode, 0);
+    return ChangeDisplaySettingsA(&mode, 0) == DISP_CHANGE_SUCCESSFUL;
 }
 
 void start_calculator(void* owner_window)

@@ -16,8 +16,9 @@ struct DisplaySize {
 DisplaySize primary_display_size();
 
 // Asks for a dynamic change of the pixel width and height only, for the running
-// desktop; the result is ignored.
-void set_display_mode(std::uint16_t width, std::uint16_t height);
+// desktop. Returns whether the mode was changed: false where it already had
+// that size or the change did not take.
+bool set_display_mode(std::uint16_t width, std::uint16_t height);
 
 // Asks the shell to start the calculator, owned by the given window (an HWND,
 // or null); the result is ignored.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace desktop_x11 {
 namespace {
@@ -153,6 +154,31 @@ int millimetres(std::uint32_t pixels, int start_pixels, int start_mm)
 }
 
 }  // namespace
+
+bool is_xwayland(_XDisplay* display)
+{
+    int opcode = 0;
+    int event_base = 0;
+    int error_base = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event_base, &error_base) != 0) {
+        return true;
+    }
+    // Older servers lack the extension but name their outputs after it.
+    if (!randr_usable(display)) {
+        return false;
+    }
+    const Resources resources(XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display)));
+    if (!resources) {
+        return false;
+    }
+    for (int i = 0; i < resources->noutput; ++i) {
+        const OutputInfo output(XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
+        if (output && std::string_view(output->name, static_cast<std::size_t>(output->nameLen)).starts_with("XWAYLAND")) {
+            return true;
+        }
+    }
+    return false;
+}
 
 DisplaySize primary_display_size(_XDisplay* display)
 {

@@ -17,6 +17,11 @@ struct DisplaySize {
     std::uint32_t height = 0;
 };
 
+// Whether the server is XWayland, the X server of a Wayland compositor: it
+// accepts a mode change for the one client that asks while the compositor's
+// output keeps its mode, so there is nothing to switch.
+bool is_xwayland(_XDisplay* display);
+
 // The size of the primary output's current mode; where no output can be
 // found, the size of the screen.
 DisplaySize primary_display_size(_XDisplay* display);

@@ -37,9 +37,19 @@ Widget* place(Widget* widget, int left, int top, int width, int height)
 QPushButton* make_button(QWidget* parent, const QString& text, int left, int top, int width)
 {
     auto* button = place(new QPushButton(text, parent), left, top, width, 28);
-    button->setAutoDefault(false);  // Enter and Escape trigger nothing of their own
+    // No default or cancel button: Enter in a field or on a key box, and
+    // Escape anywhere, trigger nothing. (Enter on a focused button presses
+    // it: see the window's event filter.)
+    button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+// Return or Enter (the keypad's too) typed on a focused push button.
+bool is_enter_press(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !key.isAutoRepeat()
+        && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 QLabel* make_label(QWidget* parent, const QString& text, int left, int top, int width, int height)
@@ -386,6 +396,9 @@ void TForm1::connect_handlers()
     for (QLineEdit* field : {Ed_cen, Ed_pok, Ed_pred}) {
         field->installEventFilter(this);
     }
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->installEventFilter(this);  // Enter presses a focused button
+    }
     connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
     connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
 }
@@ -398,7 +411,9 @@ void TForm1::FormCreate()
     Lbl_prav->clear();
     paint_st();
 
-    // Centred on the screen, in the display mode just set.
+    // Centred on the screen, in the display mode just set. Where a window
+    // manager adds a frame, its size is known only once the window is shown;
+    // then the whole window, frame included, is centred (centre_frame_once).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - client_size.width()) / 2, area.y() + (area.height() - client_size.height()) / 2);
@@ -427,6 +442,31 @@ void TForm1::Button3Click() { start_calculator(this); }
 
 void TForm1::Button5Click() { close(); }
 
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    centre_frame_once();
+}
+
+// The window manager tells the frame's size when it has framed the shown
+// window, and moves the client area into the frame; the first such move puts
+// the whole frame in the middle of the screen. Later moves are the pupil's.
+void TForm1::centre_frame_once()
+{
+    if (frame_centred_ || !isVisible()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    if (frame == geometry()) {
+        return;  // no frame (yet): the client area is already centred
+    }
+    frame_centred_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    }
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     quitting_ = true;
@@ -437,6 +477,11 @@ void TForm1::closeEvent(QCloseEvent* event)
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
+        if (auto* button = qobject_cast<QPushButton*>(watched);
+            button != nullptr && is_enter_press(*static_cast<QKeyEvent*>(event))) {
+            button->click();
+            return true;
+        }
         if (auto* field = qobject_cast<QLineEdit*>(watched); field == Ed_cen || field == Ed_pok || field == Ed_pred) {
             auto* key_event = static_cast<QKeyEvent*>(event);
             const std::optional<QChar> typed = typed_character(*key_event);

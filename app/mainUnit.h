@@ -15,6 +15,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMoveEvent;
 class QPushButton;
 class ClickArea;
 class KeyBox;
@@ -131,6 +132,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -142,6 +144,7 @@ private:
     void connect_handlers();
     void set_tab_order();
     void show_screen(QFrame* screen);
+    void centre_frame_once();
 
     // Shared bodies of the per-control handlers.
     void key_box_released(KeyBox* box, qint32& key_field);
@@ -152,6 +155,7 @@ private:
     void pause();
 
     bool quitting_ = false;
+    bool frame_centred_ = false;
 };
 
 // The one main window of the program, while it exists.

@@ -46,6 +46,11 @@ void ClickArea::mousePressEvent(QMouseEvent* event)
     pressed_ = event->button() == Qt::LeftButton;
 }
 
+void ClickArea::mouseDoubleClickEvent(QMouseEvent*)
+{
+    pressed_ = false;  // its release reports nothing
+}
+
 void ClickArea::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());

@@ -36,7 +36,8 @@ private:
 };
 
 // An area that draws nothing but is shown, shows the hand cursor and reports
-// left clicks, as a picture control with a click handler would.
+// left clicks, as a picture control with a click handler would. The second
+// press of a double-click is a double-click, not another click.
 class ClickArea : public QWidget {
     Q_OBJECT
 
@@ -48,6 +49,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
