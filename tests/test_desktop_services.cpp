@@ -50,6 +50,7 @@ private slots:
     void calculator();
     void termination_signal_closes_the_window_data();
     void termination_signal_closes_the_window();
+    void termination_signal_before_the_window();
 };
 
 void DesktopServicesTest::calculator_data()
@@ -161,6 +162,29 @@ void DesktopServicesTest::termination_signal_closes_the_window()
     form.reset();
     struct sigaction after {};
     QCOMPARE(::sigaction(signal, nullptr, &after), 0);
+    QCOMPARE(reinterpret_cast<void*>(after.sa_handler), reinterpret_cast<void*>(before.sa_handler));
+}
+
+void DesktopServicesTest::termination_signal_before_the_window()
+{
+    struct sigaction before {};
+    QCOMPARE(::sigaction(SIGTERM, nullptr, &before), 0);
+
+    // Caught from before the window is made (and the start-up switch): the
+    // signal waits for the window, which is closed as soon as it is handed over.
+    catch_termination_signals();
+    std::raise(SIGTERM);
+    QVERIFY(termination_requested());
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    close_on_termination_signals(form.get());
+    QVERIFY(form->quitting());
+    QVERIFY(!form->isVisible());
+    QVERIFY(!termination_requested());  // acted on: a later window stays open
+
+    form.reset();
+    struct sigaction after {};
+    QCOMPARE(::sigaction(SIGTERM, nullptr, &after), 0);
     QCOMPARE(reinterpret_cast<void*>(after.sa_handler), reinterpret_cast<void*>(before.sa_handler));
 }
 

@@ -67,6 +67,8 @@ private slots:
 
     void swings_data();
     void swings();
+    void double_clicks_data();
+    void double_clicks();
     void power_on_keeps_the_answers_and_power_off_clears_them();
     void switch_click_during_the_swing_up();
     void task_change_during_the_swing_up();
@@ -122,6 +124,47 @@ void NeedleTest::swings()
     QCOMPARE(recorder.positions, back);
     QCOMPARE(form->bench.power_on, 0);
     QCOMPARE(form->Img_str->x(), form->bench.needle_base);
+}
+
+void NeedleTest::double_clicks_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("power_before");
+    QTest::addColumn<int>("power_after");
+    QTest::addColumn<bool>("checked_after");
+
+    // The second press of a double-click is a double-click: on the switch it
+    // is no click, so the power toggles once.
+    QTest::newRow("the switch, from off") << "Img_vkl" << 0 << 1 << false;
+    QTest::newRow("the switch, from on") << "Img_vkl" << 1 << 0 << false;
+    // A key box takes it as a second click: two toggles and two releases.
+    QTest::newRow("a key box, power on") << "CheckBox1" << 1 << 0 << false;
+}
+
+void NeedleTest::double_clicks()
+{
+    QFETCH(QString, target);
+    QFETCH(int, power_before);
+    QFETCH(int, power_after);
+    QFETCH(bool, checked_after);
+    if (power_before == 1) {
+        click_switch();
+    }
+    QCOMPARE(form->bench.power_on, power_before);
+
+    // What the toolkit delivers for a double-click: press, release, press,
+    // double-click, release.
+    auto* widget = form->findChild<QWidget*>(target);
+    QVERIFY(widget != nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+    QTest::mousePress(widget, Qt::LeftButton);
+    QTest::mouseDClick(widget, Qt::LeftButton);
+    QTest::mouseRelease(widget, Qt::LeftButton);
+
+    QCOMPARE(form->bench.power_on, power_after);
+    QCOMPARE(form->Img_str->x(), form->bench.needle_base + (power_after == 1 ? form->bench.deflection : 0));
+    QCOMPARE(form->CheckBox1->isChecked(), checked_after);
+    QCOMPARE(form->bench.key1, checked_after ? 1 : 0);
 }
 
 void NeedleTest::power_on_keeps_the_answers_and_power_off_clears_them()

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "app/error_handler.h"
@@ -52,6 +55,8 @@ private slots:
     void bench_frame_stacking();
     void tab_order();
     void no_default_or_cancel_button();
+    void enter_and_escape_data();
+    void enter_and_escape();
     void error_in_a_handler_is_reported_and_the_program_goes_on();
 
 private:
@@ -315,6 +320,64 @@ void WindowTest::no_default_or_cancel_button()
     QTest::keyClick(form->Ed_pok, Qt::Key_Escape);
     QCOMPARE(form->Lbl_prav->text(), QString());
     QCOMPARE(form->Ed_pok->text(), QStringLiteral("0"));
+}
+
+void WindowTest::enter_and_escape_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("presses");  // whether the focused button is pressed, once
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    // A focused push button is pressed by Return and Enter, the keypad's too.
+    for (const char* button : {"Button1", "Button4", "Button9", "Button6", "Button7"}) {
+        QTest::addRow("Return on %s", button) << button << int(Qt::Key_Return) << none << true;
+        QTest::addRow("keypad Enter on %s", button) << button << int(Qt::Key_Enter) << keypad << true;
+        QTest::addRow("Escape on %s", button) << button << int(Qt::Key_Escape) << none << false;
+    }
+    QTest::newRow("Ctrl+Return on a button") << "Button6" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                             << false;
+    // In a field or on a key box Enter triggers nothing; Escape nowhere.
+    for (const char* other : {"Ed_pok", "Ed_pred", "CheckBox1"}) {
+        QTest::addRow("Return in %s", other) << other << int(Qt::Key_Return) << none << false;
+        QTest::addRow("keypad Enter in %s", other) << other << int(Qt::Key_Enter) << keypad << false;
+        QTest::addRow("Escape in %s", other) << other << int(Qt::Key_Escape) << none << false;
+    }
+}
+
+void WindowTest::enter_and_escape()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, presses);
+
+    form->show();
+    form->Button2Click();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    std::map<QString, std::unique_ptr<QSignalSpy>> clicks;
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+        clicks[button->objectName()] = std::make_unique<QSignalSpy>(button, &QPushButton::clicked);
+    }
+    auto* widget = form->findChild<QWidget*>(focused);
+    QVERIFY(widget != nullptr);
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    const bool checked = form->CheckBox1->isChecked();
+
+    QTest::keyClick(widget, Qt::Key(key), modifiers);
+
+    if (presses) {
+        QCOMPARE(clicks.at(focused)->count(), 1);  // (its handler may press "Сброс" itself)
+    } else {
+        for (const auto& [name, spy] : clicks) {
+            QVERIFY2(spy->count() == 0, qPrintable(name));
+        }
+    }
+    QCOMPARE(form->CheckBox1->isChecked(), checked);
+    QCOMPARE(form->bench.key1, 0);
 }
 
 void WindowTest::error_in_a_handler_is_reported_and_the_program_goes_on()
