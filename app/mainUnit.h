@@ -129,6 +129,10 @@ signals:
     // Emitted when the window closes, so that every waiting pause returns.
     void quit_requested();
 
+    // Emitted when the needle comes to rest: a motion has ended and no other
+    // motion that it ran inside is still going.
+    void needle_settled();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,6 +156,7 @@ private:
     void pause();
 
     bool quitting_ = false;
+    int needle_motions_ = 0;  // motions running, nested ones included
 };
 
 // The one main window of the program, while it exists.
