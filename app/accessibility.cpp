@@ -1,12 +1,18 @@
 #include "app/accessibility.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/mainUnit.h"
@@ -54,52 +60,300 @@ void set_description(QWidget* widget, const QString& description)
     }
 }
 
+// ---------------------------------------------------------------- roles and actions
+
+// The switch: a button whose press does what a left click on it does. The
+// press is carried out once the screen reader's request has been answered, as
+// a click arrives from the event queue: a screen reader that waits for the
+// answer is not kept waiting through the needle's swing or a message box, and
+// a press during a swing runs inside the swing's pause, as a click would.
+class SwitchInterface : public QAccessibleWidget {
+public:
+    explicit SwitchInterface(ClickArea* area) : QAccessibleWidget(area, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (widget()->isEnabled()) {
+            QMetaObject::invokeMethod(static_cast<ClickArea*>(widget()), &ClickArea::clicked, Qt::QueuedConnection);
+        }
+    }
+};
+
+// A key box: a check box whose press and toggle both do what a left click on
+// it does (the mark toggles, then the box's release handler runs), carried out
+// as the switch's press is. The space bar is left as it is.
+class KeyBoxInterface : public QAccessibleWidget {
+public:
+    explicit KeyBoxInterface(KeyBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto* box = static_cast<const KeyBox*>(widget());
+        state.checkable = true;
+        state.checked = box->isChecked();
+        state.pressed = box->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction() && action != toggleAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        auto* box = static_cast<KeyBox*>(widget());
+        if (box->isEnabled()) {
+            QMetaObject::invokeMethod(box, &KeyBox::left_click, Qt::QueuedConnection);
+        }
+    }
+};
+
+// Gives a control the interface a screen reader sees from now on. Qt makes an
+// interface for a control the first time anything asks for one, and the
+// window's construction may already have asked (when a screen reader is
+// running, every change of a name or a text does), so any such interface is
+// dropped first and ours takes its place.
+void expose(QWidget* widget, QAccessibleInterface* interface)
+{
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+    QAccessible::registerAccessibleInterface(interface);
+}
+
+// The window is a window to a screen reader; the screens and every other
+// plain frame inside it are panels, never windows: a screen reader ignores
+// the focus inside what it takes for a window that is not the active one.
+// (Qt gives a plain frame the role "border", which reaches the desktop as a
+// frame, the role of a top-level window.)
+void expose_roles(TForm1* form)
+{
+    expose(form, new QAccessibleWidget(form, QAccessible::Window));
+    const QList<QFrame*> frames = form->findChildren<QFrame*>();
+    for (QFrame* frame : frames) {
+        if (frame->metaObject() == &QFrame::staticMetaObject) {
+            expose(frame, new QAccessibleWidget(frame, QAccessible::Grouping));
+        }
+    }
+    expose(form->Img_vkl, new SwitchInterface(form->Img_vkl));
+    for (KeyBox* key_box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4}) {
+        expose(key_box, new KeyBoxInterface(key_box));
+    }
+}
+
+// ---------------------------------------------------------------- announcements
+
+// One announcement: a notification that a screen reader reads out when it is
+// shown. Each announcement is an object of its own with a text that never
+// changes, because a screen reader reads the text some time after the event:
+// a later announcement must not change what an earlier one says.
+class Announcement : public QAccessibleInterface {
+public:
+    Announcement(QWidget* window, const QString& text) : window_(window), text_(text) {}
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return window_ ? QAccessible::queryAccessibleInterface(window_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text which) const override { return which == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> window_;
+    const QString text_;
+};
+
+// Says short texts to the screen reader. What is said while a handler runs
+// is gathered and said as one announcement once events are handled again
+// (after the handler, or at the next pause of a needle swing), so that a
+// quick run of changes is heard whole rather than each cutting off the one
+// before. Nothing is made while no assistive tool is listening.
+class Announcer : public QObject {
+public:
+    explicit Announcer(QWidget* window) : QObject(window), window_(window) {}
+
+    ~Announcer() override
+    {
+        for (QAccessible::Id id : said_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    void say(const QString& text)
+    {
+        if (!QAccessible::isActive() || text.isEmpty()) {
+            return;
+        }
+        pending_ << text;
+        if (pending_.size() == 1) {
+            QMetaObject::invokeMethod(this, &Announcer::flush, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    void flush()
+    {
+        const QString text = pending_.join(QStringLiteral(". "));
+        pending_.clear();
+        if (!QAccessible::isActive()) {
+            return;
+        }
+        auto* announcement = new Announcement(window_, text);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(announcement);
+        QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        // A screen reader may still be reading the last few; older ones go.
+        said_.push_back(id);
+        if (said_.size() > kept_) {
+            QAccessible::deleteAccessibleInterface(said_.front());
+            said_.pop_front();
+        }
+    }
+
+    static constexpr std::size_t kept_ = 16;
+    QWidget* window_;
+    QStringList pending_;
+    std::deque<QAccessible::Id> said_;
+};
+
+// ---------------------------------------------------------------- following the bench
+
+QString switch_text(qint32 power_on)
+{
+    return power_on == 1 ? QStringLiteral("включен") : QStringLiteral("выключен");
+}
+
+QString resistance_text(const QString& ohms) { return QStringLiteral("Сопротивление магазина %1 Ом").arg(ohms); }
+
 // Follows the bench and the verdict for the screen reader. It only watches:
-// the needle's moves, the task buttons' enabling, and the click signals of the
-// switch, the key boxes and the answer buttons, connected after the window's
-// own handlers so that it sees what they have done.
+// the needle's moves and its coming to rest, the task buttons' enabling, the
+// click signals of the switch, the key boxes and the buttons, connected after
+// the window's own handlers so that it sees what they have done, and the
+// showing of message boxes.
+//
+// The descriptions follow every change; what changed is also announced: the
+// switch's position when it changes, the box's resistance when it changes,
+// the needle's reading when the needle comes to rest (a task change puts it
+// at zero without a motion: then the reading is announced if it changed), a
+// new verdict, and the text of every message box when it opens. A screen
+// reader presents a message box by itself when it sees the box's window
+// become active, but not when that happens while it is still busy with the
+// click that opened it; the announcement makes sure the text is heard.
 class AccessibilityObserver : public QObject {
 public:
     explicit AccessibilityObserver(TForm1* form)
-        : QObject(form), form_(form), needle_(form->Img_str), task_buttons_{form->Button8, form->Button9, form->Button10}
+        : QObject(form),
+          form_(form),
+          needle_(form->Img_str),
+          task_buttons_{form->Button8, form->Button9, form->Button10},
+          announcer_(new Announcer(form))
     {
-        form->Img_str->installEventFilter(this);
-        for (QObject* task_button : task_buttons_) {
-            task_button->installEventFilter(this);
-        }
         connect(form_->Img_vkl, &ClickArea::clicked, this, [this] { follow_bench(); });
         for (KeyBox* key_box : {form_->CheckBox1, form_->CheckBox2, form_->CheckBox3, form_->CheckBox4}) {
             connect(key_box, &KeyBox::mouse_up, this, [this] { follow_bench(); });
         }
+        for (QPushButton* task_button : {form_->Button8, form_->Button9, form_->Button10}) {
+            connect(task_button, &QPushButton::clicked, this, [this] { follow_task_change(); });
+        }
+        connect(form_, &TForm1::needle_settled, this, [this] { follow_needle_at_rest(); });
         connect(form_->Button6, &QPushButton::clicked, this, [this] { follow_verdict(); });
         connect(form_->Button7, &QPushButton::clicked, this, [this] { follow_verdict(); });
+        qApp->installEventFilter(this);
         verdict_ = form_->Lbl_prav->text();
+        power_on_ = form_->bench.power_on;
+        ohms_ = form_->Lbl_Rm->text();
+        reading_ = needle_text();
         follow_bench();
     }
 
 protected:
-    // Events also reach the watched controls while the window is being torn
-    // down, so the filter tells them apart by its own copies of their
-    // addresses; the window is only read for the events that matter.
+    // The filter sees every event of the application, those of the window's
+    // controls while the window is being torn down included, so it tells the
+    // watched controls apart by its own copies of their addresses; the window
+    // is only read for the events that matter.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((watched == needle_ && event->type() == QEvent::Move) ||
-            (watched != needle_ && event->type() == QEvent::EnabledChange)) {
-            follow_bench();
+        switch (event->type()) {
+        case QEvent::Move:
+            if (watched == needle_) {
+                follow_bench();
+            }
+            break;
+        case QEvent::EnabledChange:
+            if (std::find(task_buttons_.begin(), task_buttons_.end(), watched) != task_buttons_.end()) {
+                follow_bench();
+            }
+            break;
+        case QEvent::Show:
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                announcer_->say(box->text());
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    // The needle's reading, the switch's position and the current task.
+    QString needle_text() const { return needle_reading_text(form_->Img_str->x() - form_->bench.needle_base); }
+
+    // The needle's reading, the switch's position and the current task; the
+    // switch and the resistance are announced when they change.
     void follow_bench()
     {
         const BenchState& bench = form_->bench;
-        set_description(form_->Img_str, needle_reading_text(form_->Img_str->x() - bench.needle_base));
-        set_description(form_->Img_vkl, bench.power_on == 1 ? QStringLiteral("включен") : QStringLiteral("выключен"));
+        set_description(form_->Img_str, needle_text());
+        set_description(form_->Img_vkl, switch_text(bench.power_on));
         set_name(form_->Img_shema, schematic_name(bench.task_no));
         set_description(form_->Img_shema, ammeter_place(bench.task_no));
         set_description(form_->Img_osn, QStringLiteral("Задание %1. %2").arg(bench.task_no).arg(ammeter_place(bench.task_no)));
+
+        if (bench.power_on != power_on_) {
+            power_on_ = bench.power_on;
+            announcer_->say(QStringLiteral("Выключатель ") + switch_text(power_on_));
+        }
+        if (const QString ohms = form_->Lbl_Rm->text(); ohms != ohms_) {
+            ohms_ = ohms;
+            announcer_->say(resistance_text(ohms_));
+        }
+    }
+
+    void follow_needle_at_rest()
+    {
+        reading_ = needle_text();
+        announcer_->say(reading_);
+    }
+
+    void follow_task_change()
+    {
+        follow_bench();
+        if (const QString reading = needle_text(); reading != reading_) {
+            reading_ = reading;
+            announcer_->say(reading_);
+        }
     }
 
     // A new verdict is announced; a cleared one only changes the label's name,
@@ -114,13 +368,18 @@ private:
         if (!verdict.isEmpty()) {
             QAccessibleEvent alert(form_->Lbl_prav, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
+            announcer_->say(verdict);
         }
     }
 
     TForm1* form_;
     const QObject* needle_;
     const std::array<QObject*, 3> task_buttons_;
+    Announcer* announcer_;
     QString verdict_;
+    qint32 power_on_ = 0;
+    QString ohms_;
+    QString reading_;
 };
 
 }  // namespace
@@ -180,5 +439,6 @@ void install_accessibility(TForm1* form)
     form->Lbl_Rm->setAccessibleDescription(QStringLiteral("Сопротивление магазина, Ом"));
     form->Lbl_prav->setAccessibleDescription(QStringLiteral("Результат проверки"));
 
+    expose_roles(form);
     new AccessibilityObserver(form);
 }

@@ -130,6 +130,10 @@ signals:
     // Emitted when the window closes, so that every waiting pause returns.
     void quit_requested();
 
+    // Emitted when the needle comes to rest: a motion has ended and no other
+    // motion that it ran inside is still going.
+    void needle_settled();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -156,6 +160,7 @@ private:
 
     bool quitting_ = false;
     bool frame_centred_ = false;
+    int needle_motions_ = 0;  // motions running, nested ones included
 };
 
 // The one main window of the program, while it exists.

@@ -14,6 +14,14 @@ void KeyBox::mouseReleaseEvent(QMouseEvent* event)
     emit mouse_up(event->button());
 }
 
+void KeyBox::left_click()
+{
+    click();  // toggles the mark with the signals of a click; nothing if disabled
+    if (isEnabled()) {
+        emit mouse_up(Qt::LeftButton);
+    }
+}
+
 namespace {
 
 // The one rule the pupil can break: at least one key stays open.

@@ -3,7 +3,8 @@
 // The needle's motion runs inside the handler that started it. Between steps
 // it lets pending window events run, so any handler, this one included, may
 // run in the middle of a motion; every step therefore reads the needle's
-// position and the bench values afresh.
+// position and the bench values afresh. Nothing in a motion throws: the
+// handlers that run during its pauses catch their own errors.
 
 #include <QEventLoop>
 #include <QLabel>
@@ -27,6 +28,7 @@ void TForm1::Img_vklClick()
 
 void TForm1::move_needle()
 {
+    ++needle_motions_;
     auto set_needle = [this](int offset) { Img_str->move(bench.needle_base + offset, Img_str->y()); };
     auto needle_offset = [this] { return Img_str->x() - bench.needle_base; };
 
@@ -47,6 +49,9 @@ void TForm1::move_needle()
             a -= 4;
         } while (needle_offset() >= 0);
         set_needle(0);
+    }
+    if (--needle_motions_ == 0) {
+        emit needle_settled();
     }
 }
 

@@ -243,13 +243,7 @@ class Session:
 
     def cleanup(self):
         for proc in (self.app, self.xvfb):
-            if proc is not None and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            stop(proc)
 
     # -- X tools
 
@@ -323,6 +317,17 @@ class Session:
                 f.write(self.last_shot.raw)
             return path
         return None
+
+
+def stop(proc):
+    """Ends a process this script started, if it still runs."""
+    if proc is not None and proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
 
 
 def die_with_parent():

@@ -1,8 +1,11 @@
-// What a screen reader hears: the controls' accessible names and descriptions,
-// read through the accessibility interfaces as an assistive tool reads them,
-// the texts that follow the bench, and the announcement of a new verdict.
+// What a screen reader hears and does: the controls' accessible names,
+// descriptions and roles, read through the accessibility interfaces as an
+// assistive tool reads them, the texts that follow the bench, the
+// announcements of what changed, and the actions of the controls, which must
+// do what the mouse does.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -26,20 +30,132 @@ struct Heard {
     QObject* object;
     QString description;  // the object's description when the event came
     QString text;         // a label's text when the event came
+    QString announced;    // for an announcement: its text
+    QObject* announcer = nullptr;  // and the window that made it
 };
 
 std::vector<Heard> heard;
 
 void record(QAccessibleEvent* event)
 {
-    Heard h{event->type(), event->object(), {}, {}};
+    Heard h{event->type(), event->object(), {}, {}, {}};
     if (auto* widget = qobject_cast<QWidget*>(event->object())) {
         h.description = widget->accessibleDescription();
     }
     if (auto* label = qobject_cast<QLabel*>(event->object())) {
         h.text = label->text();
     }
+    if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* shown = event->accessibleInterface();
+        if (shown && shown->role() == QAccessible::Notification) {
+            h.announced = shown->text(QAccessible::Name);
+            h.announcer = shown->parent() ? shown->parent()->object() : nullptr;
+        }
+    }
     heard.push_back(h);
+}
+
+// What the window announced, one entry per announcement as it was shown.
+QStringList announcements(const QObject* window)
+{
+    QStringList result;
+    for (const Heard& h : heard) {
+        if (!h.announced.isEmpty() && h.announcer == window) {
+            result << h.announced;
+        }
+    }
+    return result;
+}
+
+// The same, each announcement split into the texts it joined: what was said
+// in what order, however the texts happened to be gathered.
+QStringList announced_texts(const QObject* window)
+{
+    QStringList result;
+    for (const QString& announcement : announcements(window)) {
+        result << announcement.split(QStringLiteral(". "));
+    }
+    return result;
+}
+
+// Handles what is queued and what that queues in turn: an accessible action
+// runs from the event queue, and an announcement is made from it.
+void handle_queued()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Carries out an action of a control's accessible interface, as an assistive
+// tool does: the control must offer it by that name.
+void act(QWidget* control, const QString& action)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(interface);
+    QAccessibleActionInterface* actions = interface->actionInterface();
+    QVERIFY2(actions, qPrintable(control->objectName()));
+    QVERIFY2(actions->actionNames().contains(action),
+             qPrintable(control->objectName() + ": " + actions->actionNames().join(", ")));
+    actions->doAction(action);
+}
+
+// Closes every message box that opens while it lives, keeping their texts.
+class BoxCloser : public QObject {
+public:
+    BoxCloser()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer_.start(5);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// Watches the needle and presses the switch once more when the needle has
+// passed the middle of its way up to 2 A.
+class SecondPress : public QObject {
+public:
+    SecondPress(TForm1* form, std::function<void()> press) : form_(form), press_(std::move(press))
+    {
+        form->Img_str->installEventFilter(this);
+    }
+
+    std::vector<int> path;  // every position the needle was moved to
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            path.push_back(form_->Img_str->x() - form_->bench.needle_base);
+            if (!pressed && path.back() >= 100 && form_->bench.power_on == 1) {
+                pressed = true;
+                press_();
+            }
+        }
+        return false;
+    }
+
+private:
+    TForm1* form_;
+    std::function<void()> press_;
+};
+
+void show_experiment(TForm1* form)
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
 }
 
 QString accessible_text(QWidget* widget, QAccessible::Text which)
@@ -75,9 +191,7 @@ private slots:
     void init()
     {
         form = new TForm1;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        QTest::mouseClick(form->Button2, Qt::LeftButton);  // the experiment screen
+        show_experiment(form);
         heard.clear();
     }
 
@@ -97,6 +211,14 @@ private slots:
     void schematic_follows_the_task_data();
     void schematic_follows_the_task();
     void new_verdict_is_announced();
+    void roles_no_screen_reader_takes_for_windows();
+    void key_box_actions_act_as_left_clicks_data();
+    void key_box_actions_act_as_left_clicks();
+    void fourth_key_by_action_brings_the_message();
+    void action_during_a_swing_acts_as_a_click_during_a_swing_data();
+    void action_during_a_swing_acts_as_a_click_during_a_swing();
+    void buttons_press_as_they_click();
+    void field_focused_by_action_takes_typed_answers();
 
 private:
     // The events of one kind heard for one object: for each, the object's
@@ -249,10 +371,28 @@ void AccessibilityTest::switch_state_follows_every_way_of_switching()
     // So does a task change, without a swing back.
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     QCOMPARE(description_of(form->Img_vkl), on);
+    handle_queued();  // events are handled between two clicks of the pupil
     QTest::mouseClick(form->Button10, Qt::LeftButton);
     QCOMPARE(form->bench.power_on, 0);
     QCOMPARE(description_of(form->Img_vkl), off);
     QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 0,00 А"));
+
+    // Each change of the switch is announced, and the needle's reading only
+    // where the needle came to rest, never on the way.
+    handle_queued();
+    QCOMPARE(announced_texts(form), (QStringList{
+                                        "Выключатель включен", "Показание 0,20 А",
+                                        "Выключатель выключен", "Показание 0,00 А",
+                                        "Выключатель включен", "Показание 0,20 А",
+                                        "Выключатель выключен", "Показание 0,00 А", "Сопротивление магазина 8 Ом",
+                                        "Выключатель включен", "Показание 0,25 А",
+                                        "Выключатель выключен", "Показание 0,00 А",
+                                    }));
+    // What one handler changes after the needle's last pause is heard as one
+    // announcement: the rest of a key change, and a task change.
+    const QStringList whole = announcements(form);
+    QVERIFY2(whole.contains(QStringLiteral("Показание 0,00 А. Сопротивление магазина 8 Ом")), qPrintable(whole.join(" | ")));
+    QCOMPARE(whole.last(), QStringLiteral("Выключатель выключен. Показание 0,00 А"));
 }
 
 void AccessibilityTest::schematic_follows_the_task_data()
@@ -315,6 +455,10 @@ void AccessibilityTest::new_verdict_is_announced()
     QVERIFY(box_seen);
     QCOMPARE(form->Lbl_prav->text(), QStringLiteral("Неправильно"));
     QCOMPARE(alerts().size(), 2);
+    // The verdicts and the error box's text were announced.
+    handle_queued();
+    QCOMPARE(announced_texts(form), (QStringList{QStringLiteral("Правильно"), QStringLiteral("Неправильно"),
+                                                 QStringLiteral("'' is not a valid floating point value.")}));
 
     // Cleared, then the same verdict as before: it is new again.
     QTest::mouseClick(form->Button7, Qt::LeftButton);
@@ -325,6 +469,216 @@ void AccessibilityTest::new_verdict_is_announced()
     check();
     QCOMPARE(alerts().size(), 3);
     QCOMPARE(alerts().last(), QStringLiteral("Неправильно"));
+}
+
+void AccessibilityTest::roles_no_screen_reader_takes_for_windows()
+{
+    // The window is a window; the screens are named panels.
+    QCOMPARE(QAccessible::queryAccessibleInterface(form)->role(), QAccessible::Window);
+    const std::pair<QWidget*, QString> screens[] = {
+        {form->P1, "Заставка"}, {form->P2, "Ход работы"}, {form->P3, "Эксперимент"}};
+    for (const auto& [screen, name] : screens) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(screen);
+        QCOMPARE(interface->role(), QAccessible::Grouping);
+        QCOMPARE(interface->text(QAccessible::Name), name);
+    }
+
+    // Nothing inside the window has a role that reaches the desktop as a
+    // top-level window: a screen reader would ignore the focus inside it.
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* interface) {
+        for (int i = 0; i < interface->childCount(); ++i) {
+            QAccessibleInterface* child = interface->child(i);
+            QVERIFY(child);
+            const QAccessible::Role role = child->role();
+            QVERIFY2(role != QAccessible::Window && role != QAccessible::Border && role != QAccessible::Dialog,
+                     qPrintable(child->object()->objectName() + QStringLiteral(" has role %1").arg(role)));
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(form));
+
+    // The switch is a button, the key boxes check boxes that tell their mark.
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Img_vkl)->role(), QAccessible::Button);
+    QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
+    QAccessibleInterface* key_box = QAccessible::queryAccessibleInterface(form->CheckBox3);
+    QCOMPARE(key_box->role(), QAccessible::CheckBox);
+    QVERIFY(key_box->state().checkable);
+    QVERIFY(key_box->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(form->CheckBox2)->state().checked);
+}
+
+void AccessibilityTest::key_box_actions_act_as_left_clicks_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+    QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+}
+
+void AccessibilityTest::key_box_actions_act_as_left_clicks()
+{
+    QFETCH(QString, action);
+
+    // The road with the mouse, on a window of its own: keys 2, 3 and 4, then
+    // the switch.
+    TForm1 by_mouse;
+    show_experiment(&by_mouse);
+    for (KeyBox* box : {by_mouse.CheckBox2, by_mouse.CheckBox3, by_mouse.CheckBox4}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+    }
+    const QImage keys_by_mouse = by_mouse.Img_osn->canvas().copy();
+    QTest::mouseClick(by_mouse.Img_vkl, Qt::LeftButton);
+    handle_queued();
+
+    // The same road by actions.
+    for (KeyBox* box : {form->CheckBox2, form->CheckBox3, form->CheckBox4}) {
+        form->Ed_cen->setText(QStringLiteral("0,05"));
+        act(box, action);
+        QVERIFY(!box->isChecked());  // carried out from the event queue, after the request
+        handle_queued();
+        QVERIFY(box->isChecked());
+        QCOMPARE(form->Ed_cen->text(), QString());  // the release handler reset the answers
+    }
+    QCOMPARE(form->bench.r_box, 1);
+    QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("1"));
+    QCOMPARE((QList<int>{form->bench.key1, form->bench.key2, form->bench.key3, form->bench.key4}),
+             (QList<int>{0, 1, 1, 1}));
+    QCOMPARE(form->Img_osn->canvas(), keys_by_mouse);  // the plugs drawn as after the clicks
+
+    act(form->Img_vkl, QAccessibleActionInterface::pressAction());
+    handle_queued();
+    QCOMPARE(form->bench.power_on, 1);
+    QCOMPARE(form->Img_str->x() - form->bench.needle_base, 200);
+    QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 2,00 А"));
+    QCOMPARE(form->Img_osn->canvas(), by_mouse.Img_osn->canvas());  // the switch drawn on
+
+    // Both roads were heard alike, the reading once the needle had settled.
+    const QStringList expected{"Сопротивление магазина 8 Ом", "Сопротивление магазина 6 Ом",
+                               "Сопротивление магазина 1 Ом", "Выключатель включен", "Показание 2,00 А"};
+    QCOMPARE(announced_texts(&by_mouse), expected);
+    QCOMPARE(announced_texts(form), expected);
+}
+
+void AccessibilityTest::fourth_key_by_action_brings_the_message()
+{
+    for (KeyBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3}) {
+        act(box, QAccessibleActionInterface::toggleAction());
+        handle_queued();
+    }
+    QCOMPARE(form->bench.r_box, 5);
+    act(form->Img_vkl, QAccessibleActionInterface::pressAction());
+    handle_queued();
+    QCOMPARE(form->bench.power_on, 1);
+    heard.clear();
+
+    BoxCloser closer;
+    act(form->CheckBox4, QAccessibleActionInterface::pressAction());
+    handle_queued();
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("Один из ключей должен быть разомкнут!")});
+    QVERIFY(!form->CheckBox4->isChecked());  // the box stays open
+    QCOMPARE(form->bench.key4, 0);
+    QCOMPARE(form->bench.r_box, 5);
+    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->Img_str->x() - form->bench.needle_base, 0);
+    QCOMPARE(announced_texts(form), (QStringList{"Один из ключей должен быть разомкнут!", "Выключатель выключен",
+                                                  "Показание 0,00 А"}));
+}
+
+void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing_data()
+{
+    QTest::addColumn<bool>("by_action");
+    QTest::newRow("a click") << false;
+    QTest::newRow("the press action") << true;
+}
+
+void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing()
+{
+    QFETCH(bool, by_action);
+    for (KeyBox* box : {form->CheckBox2, form->CheckBox3, form->CheckBox4}) {
+        QTest::mouseClick(box, Qt::LeftButton);  // 1 ohm: a swing to 200 px
+    }
+    handle_queued();
+    heard.clear();
+
+    // The second press reaches the window from the event queue while the
+    // needle pauses on its way up, as a click during the swing would.
+    TForm1* const window = form;
+    SecondPress second(window, [window, by_action] {
+        if (by_action) {
+            act(window->Img_vkl, QAccessibleActionInterface::pressAction());
+        } else {
+            QTimer::singleShot(0, window, [window] { QTest::mouseClick(window->Img_vkl, Qt::LeftButton); });
+        }
+    });
+    QSignalSpy settled(form, &TForm1::needle_settled);
+    form->Ed_cen->setText(QStringLiteral("0,05"));
+    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    handle_queued();
+    QVERIFY(second.pressed);
+
+    // The second press ran inside the swing: the nested swing back started
+    // from the reading, then the first swing went on up to its end and, the
+    // power being off, back to zero.
+    const std::vector<int>& path = second.path;
+    const auto nested = std::adjacent_find(path.begin(), path.end(), [](int a, int b) { return a >= 100 && a < 200 && b == 200; });
+    QVERIFY2(nested != path.end(), "no swing back from the reading inside the swing up");
+    QVERIFY(std::find(nested, path.end(), 204) != path.end());
+    QCOMPARE(path.back(), 0);
+    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->Ed_cen->text(), QString());  // switching off reset the answers
+    QCOMPARE(description_of(form->Img_vkl), QStringLiteral("выключен"));
+
+    // The needle came to rest once: the reading is told once, at the end.
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(announced_texts(form),
+             (QStringList{"Выключатель включен", "Выключатель выключен", "Показание 0,00 А"}));
+}
+
+void AccessibilityTest::buttons_press_as_they_click()
+{
+    // Qt's own press action of each button, against what its click does.
+    struct Case {
+        QPushButton* button;
+        std::function<void()> before;
+        std::function<bool()> done;
+    };
+    TForm1* const f = form;
+    const Case cases[] = {
+        {f->Button1, [] {}, [f] { return f->P2->isVisible() && !f->P3->isVisible(); }},
+        {f->Button4, [] {}, [f] { return f->P1->isVisible() && !f->P2->isVisible(); }},
+        {f->Button2, [] {}, [f] { return f->P3->isVisible() && !f->P1->isVisible(); }},
+        {f->Button9, [] {}, [f] { return f->bench.task_no == 2 && !f->Button9->isEnabled(); }},
+        {f->Button10, [] {}, [f] { return f->bench.task_no == 3 && f->Button9->isEnabled(); }},
+        {f->Button8, [] {}, [f] { return f->bench.task_no == 1 && !f->Button8->isEnabled(); }},
+        {f->Button6,
+         [f] {
+             f->Ed_cen->setText(QStringLiteral("0,05"));
+             f->Ed_pok->setText(QStringLiteral("0,2"));
+             f->Ed_pred->setText(QStringLiteral("2"));
+         },
+         [f] { return f->Lbl_prav->text() == QStringLiteral("Правильно"); }},
+        {f->Button7, [] {}, [f] { return f->Lbl_prav->text().isEmpty() && f->Ed_pok->text().isEmpty(); }},
+        {f->Button5, [] {}, [f] { return !f->isVisible(); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        act(c.button, QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY2_WITH_TIMEOUT(c.done(), qPrintable(c.button->objectName()), 30000);
+    }
+}
+
+void AccessibilityTest::field_focused_by_action_takes_typed_answers()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    for (QLineEdit* field : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+        field->clear();
+        act(field, QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(QAccessible::queryAccessibleInterface(field)->state().focused);
+        // Typed to whatever has the focus, through the fields' key filter.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.5.a,-"));
+        QCOMPARE(field->text(), QStringLiteral("1,5"));
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

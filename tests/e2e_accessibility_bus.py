@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""The whole lab done without the mouse, through the accessibility bus.
+
+Starts the real ammeter-lab program in its own Xvfb with its own session bus,
+accessibility bus and registry (accessibility_desktop.py), and does the lab
+as an assistive tool lets a pupil who cannot see the screen do it: every
+control is found by its accessible name and used through its accessible
+action, each answer field is given the focus through the accessibility
+interface and the answer is typed on the keyboard. What the program shows
+and announces is read back from the accessibility tree and the bus.
+
+    python3 tests/e2e_accessibility_bus.py build/ammeter-lab
+
+Exits 0 when every check passed, 1 on the first failed check, and 77
+(skipped) when Xvfb, the accessibility servers or python3-dbus are missing.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import accessibility_desktop as a11y
+from accessibility_desktop import (STATE_CHECKED, STATE_FOCUSED, STATE_SHOWING, Announcements, Failure,
+                                   wait_for)
+
+STARTED = time.monotonic()
+
+
+def step(text):
+    print(f"-- [{time.monotonic() - STARTED:5.1f} s] {text}", flush=True)
+
+
+def expect(probe, what):
+    wait_for(probe, what)
+
+
+def walk(session):
+    atspi = session.atspi
+    app = wait_for(lambda: atspi.application("ammeter-lab"), "the program on the accessibility bus")
+    window = app.find("frame")
+    print(f"window {window}", flush=True)
+    announcements = Announcements(atspi)
+
+    step("Эксперимент, by its press action")
+    window.find("push button", "Эксперимент").do("Press")
+    experiment = window.find("panel", "Эксперимент")
+    expect(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen to show")
+
+    resistance = window.find("label", description="Сопротивление магазина, Ом")
+    switch = window.find("push button", "Выключатель")
+    needle = window.find("image", "Стрелка амперметра")
+    verdict = window.find("label", description="Результат проверки")
+
+    step("keys 2, 3 and 4 by their actions: 1 Ω")
+    for key, action, ohms in (("ключ 2", "Press", "8"), ("ключ 3", "Toggle", "6"), ("ключ 4", "Press", "1")):
+        box = window.find("check box", key)
+        box.do(action)
+        expect(lambda: box.has_state(STATE_CHECKED), f"{key} to be checked")
+        expect(lambda: resistance.name == ohms, f"the resistance to read {ohms}")
+
+    step("the switch by its press action: the needle swings to 2 A")
+    switch.do("Press")
+    expect(lambda: switch.description == "включен", "the switch to be on")
+    expect(lambda: "Показание 2,00 А" in announcements.said(), "the reading to be announced once the needle rests")
+    if needle.description != "Показание 2,00 А":
+        raise Failure(f"the needle tells {needle.description!r} at rest")
+
+    step("the three answers, typed after giving each field the focus")
+    session.run("xdotool", "windowfocus", "--sync", session.window)  # the desktop focuses the program's window
+    for name, typed, shown in (("Цена деления амперметра", "0.05", "0,05"),
+                               ("Текущее показание амперметра", "2", "2"),
+                               ("Предел измерения амперметра", "2", "2")):
+        field = window.find("text", name)
+        field.grab_focus()
+        expect(lambda: field.has_state(STATE_FOCUSED), f"the field {name!r} to have the focus")
+        session.key("End", *["BackSpace"] * 4)
+        session.run("xdotool", "type", "--delay", "40", typed)
+        expect(lambda: field.text == shown, f"the field {name!r} to read {shown!r}")
+
+    step("Проверить, by its press action: the verdict is read back")
+    window.find("push button", "Проверить").do("Press")
+    expect(lambda: verdict.name == "Правильно", "the verdict Правильно")
+
+    step("the fourth key by its action: the message box, whose OK is pressed by its action")
+    key1 = window.find("check box", "ключ 1")
+    key1.do("Press")  # answered at once, though the box waits for the pupil
+    box = wait_for(lambda: next((w for w in app.children if w.role == "alert"), None), "the message box")
+    box.find("label", "Один из ключей должен быть разомкнут!")
+    box.find("push button", "OK").do("Press")
+    expect(lambda: all(w.role != "alert" for w in app.children), "the message box to close")
+    expect(lambda: needle.description == "Показание 0,00 А" and switch.description == "выключен",
+           "the power off and the needle back at zero")
+    if key1.has_state(STATE_CHECKED) or resistance.name != "1" or verdict.name != "":
+        raise Failure(f"after the message: key 1 checked {key1.has_state(STATE_CHECKED)}, "
+                      f"resistance {resistance.name!r}, verdict {verdict.name!r}")
+
+    step("what was announced")
+    said = announcements.said()
+    print("   " + " | ".join(said), flush=True)
+    expected = ["Сопротивление магазина 8 Ом", "Сопротивление магазина 6 Ом", "Сопротивление магазина 1 Ом",
+                "Выключатель включен", "Показание 2,00 А", "Правильно",
+                "Один из ключей должен быть разомкнут!", "Выключатель выключен", "Показание 0,00 А"]
+    if said != expected:
+        raise Failure(f"announced {said}, expected {expected}")
+
+    step("Закрыть, by its press action, ends the program with status 0")
+    window.find("push button", "Закрыть").do("Press")
+    try:
+        status = session.app.wait(a11y.WAIT_S)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end") from None
+    if status != 0:
+        raise Failure(f"the program ended with status {status}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    binary = os.path.abspath(sys.argv[1])
+    a11y.AccessibleSession.check_tools()
+    workdir = tempfile.mkdtemp(prefix="ammeter-a11y-")
+    session = a11y.AccessibleSession(binary, workdir)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        session.start_xvfb()
+        session.start_buses()
+        session.enable_accessibility()
+        session.start_app()
+        session.find_window()
+        walk(session)
+    except Failure as failure:
+        print(f"FAIL: {failure}", flush=True)
+        for log in sorted(os.listdir(workdir)):
+            if log.endswith(".log"):
+                text = open(os.path.join(workdir, log), errors="replace").read().strip()
+                if text:
+                    print(f"--- {log}:\n{text[-3000:]}", flush=True)
+        print(f"files kept in {workdir}", flush=True)
+        return 1
+    finally:
+        session.cleanup()
+    print("PASS: the whole lab through the accessibility bus", flush=True)
+    shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
