@@ -5,8 +5,8 @@
 
 Each scenario starts the servers it needs, runs the real program, drives it
 from outside (xdotool) and judges it by what the pupil would see (screenshot
-pixels) or by what it asks of the display (the X protocol, read through
-xtrace). Every server is stopped at the end, whatever happens.
+pixels) and by what the display does (the screen's mode, the frame the window
+manager gives it). Every server is stopped at the end, whatever happens.
 
     xorg             on Xorg with the dummy driver, no window manager:
                      a double-click on the switch and on a key box, Return
@@ -15,9 +15,8 @@ xtrace). Every server is stopped at the end, whatever happens.
     scaling          the desktop's scale set to 125 % and 200 % (Xft.dpi):
                      the window still fits the 1024 x 768 mode, pixel for pixel
     window-managers  openbox and xfwm4: the whole frame centred on the screen
-    xwayland         a Wayland compositor (weston) with the program on its
-                     XWayland: no mode change asked for, the program works,
-                     it ends with status 0 by "Закрыть" and by SIGTERM
+
+(Wayland desktops are the concern of wayland_test.py.)
 
 Exits 0 when every check passed, 1 on the first failure, and 77 (skipped),
 saying why, where the servers cannot start here (not root, packages missing).
@@ -40,7 +39,7 @@ import e2e_real_window as e2e  # noqa: E402  (the shared pixels, places and sess
 from e2e_real_window import Failure, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODE_AT_START = "1280x1024"  # the dummy server's mode, and weston's output
+MODE_AT_START = "1280x1024"  # the dummy server's mode at start
 RUN_MODE = "1024x768"
 
 
@@ -58,14 +57,11 @@ def need(*tools):
 # ---------------------------------------------------------------- servers
 
 class Desktop(e2e.Session):
-    """A session on a server of the scenario's choice. Screenshots come from
-    the root window where the server has one to read, else from the
-    program's window itself."""
+    """A session on the Xorg dummy server, with the helpers the scenarios share."""
 
     def __init__(self, binary, workdir):
         super().__init__(binary, workdir)
         self.servers = []      # every process started, stopped in reverse order
-        self.shoot_window = False
 
     # -- processes
 
@@ -107,28 +103,6 @@ class Desktop(e2e.Session):
         self.env["DISPLAY"] = ":" + number
         wait_for(lambda: self.run("xrandr", check=False), "the X server to answer")
         print(f"Xorg (dummy driver) runs on display {self.env['DISPLAY']}", flush=True)
-
-    def start_weston(self):
-        """A whole Wayland desktop without a screen, with its XWayland."""
-        need("weston", "Xwayland")
-        self.env = self.base_env()
-        socket = f"ammeter-{os.getpid()}"
-        os.makedirs("/tmp/.X11-unix", 0o1777, exist_ok=True)  # where XWayland puts its socket
-        log = os.path.join(self.workdir, "weston.log")
-        self.spawn(["weston", "--backend=headless-backend.so", "--xwayland", f"--socket={socket}",
-                    "--width=1280", "--height=1024", "--idle-time=0"], "weston.out")
-        self.servers[-1].log = log
-
-        def xwayland_display():
-            text = open(os.path.join(self.workdir, "weston.out"), errors="replace").read()
-            if self.servers[-1].poll() is not None:
-                raise Failure("weston ended at start: " + text[-2000:])
-            found = re.search(r"xserver listening on display (:\d+)", text)
-            return found.group(1) if found else None
-        self.env["DISPLAY"] = wait_for(xwayland_display, "weston to open its X display")
-        self.env["WAYLAND_DISPLAY"] = socket
-        self.shoot_window = True  # a rootless XWayland has no root picture to read
-        print(f"weston runs on {socket}, its XWayland on {self.env['DISPLAY']}", flush=True)
 
     def start_window_manager(self, name, command):
         """Starts a window manager (replacing the one before) and waits until
@@ -196,15 +170,6 @@ class Desktop(e2e.Session):
     def mode(self):
         found = re.search(r"current (\d+) x (\d+)", self.run("xrandr"))
         return f"{found.group(1)}x{found.group(2)}"
-
-    def shot(self):
-        if not self.shoot_window:
-            return super().shot()
-        raw = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env,
-                             capture_output=True, timeout=60).stdout
-        width, height, data = e2e.parse_ppm(raw)
-        self.last_shot = e2e.Shot(data, width, height, (0, 0), raw)
-        return self.last_shot
 
     def ends_with_status_0(self, what, proc=None):
         proc = proc or self.app
@@ -508,56 +473,10 @@ def frame_centred(s):
     return margins if abs(left - right) <= 1 and abs(top - bottom) <= 1 and min(margins) >= 0 else None
 
 
-def scenario_xwayland(s):
-    pupil = e2e.Pupil(s)
-    need("xtrace", "xwininfo")
-    s.start_weston()
-    mode_before = s.mode()
-    real_display = s.env["DISPLAY"]
-    trace = os.path.join(s.workdir, "x-protocol.txt")
-    fake = free_display_number()
-    s.spawn(["xtrace", "--nocopyauthentication", "--keeprunning", "--fakedisplay", f":{fake}",
-             "--display", real_display, "--outfile", trace], "xtrace.log")
-    wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{fake}"), "xtrace to open its display")
-    app_env = dict(s.env, DISPLAY=f":{fake}")
-
-    pupil.step("on XWayland: the window shows and works, and no mode change is asked for")
-    s.start_app(app_env)
-    s.find_window(centred=False)  # the compositor decides where it goes
-    the_bench_works(pupil)
-    if s.mode() != mode_before:
-        raise Failure(f"the screen is {s.mode()} while the program runs, expected {mode_before}")
-    s.click(e2e.BUTTON5)
-    s.ends_with_status_0("closed by «Закрыть» on XWayland")
-
-    pupil.step("on XWayland: SIGTERM ends it with status 0")
-    s.start_app(app_env)
-    s.find_window(centred=False)
-    s.app.send_signal(signal.SIGTERM)
-    s.ends_with_status_0("ended by SIGTERM on XWayland")
-
-    protocol = open(trace, errors="replace").read()
-    if "QueryExtension name='XWAYLAND'" not in protocol:
-        raise Failure("the program never asked whether the server is XWayland: was the protocol traced?")
-    asked = sorted(set(re.findall(r"RANDR-Request\(\d+,\d+\): (Set\w+)", protocol)))
-    if asked:
-        raise Failure(f"the program asked XWayland for a mode change: {', '.join(asked)}")
-    if s.mode() != mode_before:
-        raise Failure(f"the screen is {s.mode()} after the program ended, expected {mode_before}")
-
-
-def free_display_number():
-    for number in range(60, 100):
-        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            return number
-    raise Failure("no free X display number for xtrace")
-
-
 SCENARIOS = {
     "xorg": scenario_xorg,
     "scaling": scenario_scaling,
     "window-managers": scenario_window_managers,
-    "xwayland": scenario_xwayland,
 }
 
 

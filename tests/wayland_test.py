@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""The real ammeter-lab program on a Wayland desktop.
+
+    python3 tests/wayland_test.py PROGRAM xwayland|wayland
+
+Starts weston's headless backend with its XWayland (a whole Wayland desktop
+without a screen), a private session bus and accessibility bus
+(accessibility_desktop.py), and runs the program there, on XWayland
+(QT_QPA_PLATFORM=xcb) or natively (QT_QPA_PLATFORM=wayland). The headless
+desktop has no keyboard and no pointer, so the program is driven the way a
+screen reader drives it, through the accessibility interface: a screen
+switch, a key, the switch and a swing. What it shows is read back from the
+accessibility tree and from screenshots of the compositor.
+
+Under a Wayland compositor the display mode is the compositor's: the program
+must not ask for a mode change, and so has nothing to wait for. On XWayland
+the X protocol between the program and the server is read through xtrace:
+no RandR request that sets anything may appear. The output's mode is the same
+before, during and after. The program ends with status 0 by «Закрыть» and by
+SIGTERM.
+
+Exits 0 when every check passed, 1 on the first failure, 77 (skipped, saying
+why) where weston, XWayland, the Wayland platform of Qt or the accessibility
+servers are missing.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import accessibility_desktop as a11y  # noqa: E402
+import e2e_real_window as e2e  # noqa: E402
+from accessibility_desktop import STATE_CHECKED, STATE_SHOWING, Failure, wait_for  # noqa: E402
+
+STARTED = time.monotonic()
+OUTPUT = (1280, 1024)
+
+
+def step(text):
+    print(f"-- [{time.monotonic() - STARTED:5.1f} s] {text}", flush=True)
+
+
+def need(*tools):
+    for tool in tools:
+        if shutil.which(tool) is None:
+            a11y.skip(f"{tool} is not installed (see tools/packages-test.txt)")
+
+
+def qt_wayland_plugin_installed():
+    plugins = subprocess.run(["find", "/usr/lib", "-path", "*qt6/plugins/platforms/libqwayland-generic.so"],
+                             capture_output=True, text=True).stdout
+    return bool(plugins.strip())
+
+
+class WaylandSession(a11y.AccessibleSession):
+    """The accessibility session on weston instead of Xvfb."""
+
+    def start_weston(self):
+        self.env = dict(os.environ)
+        for variable in ("QT_QPA_FONTDIR", "WAYLAND_DISPLAY", "DISPLAY"):
+            self.env.pop(variable, None)
+        runtime = os.path.join(self.workdir, "runtime")
+        os.makedirs(runtime, 0o700, exist_ok=True)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        os.makedirs("/tmp/.X11-unix", 0o1777, exist_ok=True)  # where XWayland makes its socket
+        socket = "wayland-ammeter"
+        # --debug lets weston-screenshooter take pictures of the output, and
+        # the pixman renderer gives it something to take.
+        self.weston = self.start_server("weston", [
+            "weston", "--backend=headless-backend.so", "--use-pixman", "--debug", "--xwayland",
+            f"--socket={socket}", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", "--idle-time=0",
+            "--no-config"])
+        log = os.path.join(self.workdir, "weston.log")
+
+        def xwayland_display():
+            text = open(log, errors="replace").read()
+            if self.weston.poll() is not None:
+                raise Failure("weston ended at start:\n" + text[-2000:])
+            found = re.search(r"xserver listening on display (:\d+)", text)
+            return found.group(1) if found else None
+        self.env["DISPLAY"] = wait_for(xwayland_display, "weston to open its X display")
+        self.env["WAYLAND_DISPLAY"] = socket
+        print(f"weston on {socket}, its XWayland on {self.env['DISPLAY']}", flush=True)
+
+    def output_mode(self):
+        """The compositor's output as XWayland tells it."""
+        found = re.search(r"current (\d+) x (\d+)", self.run("xrandr"))
+        return f"{found.group(1)}x{found.group(2)}"
+
+    def trace_x_protocol(self):
+        """An xtrace proxy between the program and XWayland; returns the
+        display the program is to use and the file of the trace."""
+        fake = next(n for n in range(60, 100)
+                    if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        trace = os.path.join(self.workdir, "x-protocol.txt")
+        self.start_server("xtrace", ["xtrace", "--nocopyauthentication", "--keeprunning", "--fakedisplay",
+                                     f":{fake}", "--display", self.env["DISPLAY"], "--outfile", trace])
+        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{fake}"), "xtrace to open its display")
+        return f":{fake}", trace
+
+    def start_program(self, platform, display=None):
+        env = dict(self.env, QT_QPA_PLATFORM=platform)
+        if display:
+            env["DISPLAY"] = display
+        self.suppress_platform_leaks()
+        self.app = subprocess.Popen([self.binary], env=env, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
+                                    stderr=subprocess.STDOUT, preexec_fn=e2e.die_with_parent)
+        return self.app
+
+    def screenshot(self, name):
+        """A picture of the compositor's output, as the pupil would see it."""
+        folder = os.path.join(self.workdir, name)
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["weston-screenshooter"], cwd=folder, env=self.env, capture_output=True, timeout=60)
+        shots = [f for f in os.listdir(folder) if f.endswith(".png")]
+        if not shots:
+            raise Failure("weston-screenshooter took no picture")
+        raw = subprocess.run(["convert", os.path.join(folder, shots[0]), "-depth", "8", "ppm:-"],
+                             capture_output=True, timeout=60).stdout
+        width, height, data = e2e.parse_ppm(raw)
+        return e2e.Shot(data, width, height, (0, 0), raw)
+
+    def ends_with_status_0(self, what):
+        try:
+            status = self.app.wait(a11y.WAIT_S)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{what}: the program did not end") from None
+        if status != 0:
+            raise Failure(f"{what}: the program ended with status {status}")
+
+
+def bench_on_screen(shot):
+    """The bench's red resistance figure and the switch's green button
+    somewhere on the output: the window is there, showing the bench, power on."""
+    red = sum(1 for i in range(0, len(shot.data), 3 * 7) if e2e.is_red(tuple(shot.data[i:i + 3])))
+    green = sum(1 for i in range(0, len(shot.data), 3 * 7) if e2e.is_button_green(tuple(shot.data[i:i + 3])))
+    return red >= 5 and green >= 20
+
+
+def works(session):
+    """A screen switch, a key, the switch and a swing, through the
+    accessibility interface."""
+    atspi = session.atspi
+    app = wait_for(lambda: atspi.application("ammeter-lab"), "the program on the accessibility bus")
+    window = app.find("frame")
+    step("«Эксперимент», a key, the switch and a swing")
+    window.find("push button", "Эксперимент").do("Press")
+    experiment = window.find("panel", "Эксперимент")
+    wait_for(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen to show")
+    resistance = window.find("label", description="Сопротивление магазина, Ом")
+    key4 = window.find("check box", "ключ 4")
+    key4.do("Toggle")
+    wait_for(lambda: key4.has_state(STATE_CHECKED) and resistance.name == "5", "key 4 plugged, 5 Ω")
+    switch = window.find("push button", "Выключатель")
+    needle = window.find("image", "Стрелка амперметра")
+    switch.do("Press")
+    wait_for(lambda: switch.description == "включен", "the switch to be on")
+    wait_for(lambda: needle.description == "Показание 0,40 А", "the needle to rest at 0,40 А")
+    shot = wait_for(lambda: (lambda s: s if bench_on_screen(s) else None)(session.screenshot("bench")),
+                    "the bench with the power on in a screenshot")
+    return window, shot
+
+
+def scenario(session, platform):
+    mode_before = session.output_mode()
+    display, trace = session.trace_x_protocol() if platform == "xcb" else (None, None)
+
+    step(f"the program on {'XWayland' if platform == 'xcb' else 'Wayland natively'}")
+    session.start_program(platform, display)
+    window, _ = works(session)
+    if session.output_mode() != mode_before:
+        raise Failure(f"the output is {session.output_mode()} while the program runs, expected {mode_before}")
+    step("«Закрыть» ends it with status 0")
+    window.find("push button", "Закрыть").do("Press")
+    session.ends_with_status_0("closed by «Закрыть»")
+
+    step("SIGTERM ends it with status 0")
+    session.start_program(platform, display)
+    wait_for(lambda: session.atspi.application("ammeter-lab"), "the program on the accessibility bus")
+    session.app.send_signal(signal.SIGTERM)
+    session.ends_with_status_0("ended by SIGTERM")
+    if session.output_mode() != mode_before:
+        raise Failure(f"the output is {session.output_mode()} after the program ended, expected {mode_before}")
+
+    if trace:
+        step("what the program asked of XWayland")
+        protocol = open(trace, errors="replace").read()
+        if "QueryExtension name='XWAYLAND'" not in protocol:
+            raise Failure("the trace holds no question whether the server is XWayland: was it traced at all?")
+        asked = sorted(set(re.findall(r"RANDR-Request\(\d+,\d+\): (Set\w+)", protocol)))
+        if asked:
+            raise Failure(f"the program asked XWayland to change the mode: {', '.join(asked)}")
+        print("   no RandR request that sets anything", flush=True)
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in ("xwayland", "wayland"):
+        print(__doc__)
+        return 2
+    binary, which = os.path.abspath(sys.argv[1]), sys.argv[2]
+    platform = "xcb" if which == "xwayland" else "wayland"
+    need("weston", "Xwayland", "weston-screenshooter", "xrandr", "convert")
+    if platform == "xcb":
+        need("xtrace")
+    elif not qt_wayland_plugin_installed():
+        a11y.skip("Qt's Wayland platform is not installed (package qt6-wayland)")
+    a11y.AccessibleSession.check_tools()
+    workdir = tempfile.mkdtemp(prefix=f"ammeter-{which}-")
+    session = WaylandSession(binary, workdir)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        session.start_weston()
+        session.start_buses()
+        session.enable_accessibility()
+        scenario(session, platform)
+    except Failure as failure:
+        print(f"FAIL: {failure}", flush=True)
+        for log in sorted(os.listdir(workdir)):
+            if log.endswith(".log") and log != "xtrace.log":
+                text = open(os.path.join(workdir, log), errors="replace").read().strip()
+                if text:
+                    print(f"--- {log}:\n{text[-3000:]}", flush=True)
+        print(f"files kept in {workdir}", flush=True)
+        return 1
+    finally:
+        session.cleanup()
+    print(f"PASS: the program on {which}", flush=True)
+    shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
