@@ -196,9 +196,11 @@ class Road:
         fields = {name: window.find("text", name) for name in
                   ("Цена деления амперметра", "Текущее показание амперметра", "Предел измерения амперметра")}
 
-        # The desktop gives the program's window the focus; Orca says its title.
-        self.act("the window gets the focus", [WINDOW_TITLE],
-                 lambda: s.run("xdotool", "windowfocus", "--sync", s.window))
+        # The desktop gives the program's window the focus, and Orca says its
+        # title (the test only waits for that: the window may have had the
+        # focus already).
+        s.run("xdotool", "windowfocus", "--sync", s.window)
+        self.hear([WINDOW_TITLE], since=0, after="the window got the focus")
         self.act("a click on Эксперимент", [], self.click(e2e.BUTTON2))
         wait_for(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen")
 
@@ -237,15 +239,19 @@ class Road:
         self.act("a click on key 1, the fourth", ["Один из ключей должен быть разомкнут!"],
                  self.click((680, e2e.KEY_BOX_TOPS[1] + 8)))
         box = pupil.modal_box()
+        closing = len(self.speech_received())
         self.act("Return closes the message box", ["ключ 1 разомкнут"], lambda: pupil.close_box(box))
         # As a window manager would, the desktop gives the focus back to the
         # program's window: Orca needs an active window to shut down cleanly.
-        self.act("the window gets the focus back", [WINDOW_TITLE],
-                 lambda: s.run("xdotool", "windowfocus", "--sync", s.window))
+        s.run("xdotool", "windowfocus", "--sync", s.window)
+        self.hear([WINDOW_TITLE], since=closing, after="the window got the focus back")
 
     def check(self, speech):
         """Prints the transcript by action; fails on what was not heard."""
         bounds = [at for at, _, _ in self.actions] + [float("inf")]
+        print("Orca's start, the program's start and its window's focus:", flush=True)
+        for text in (text for t, text in speech if t < bounds[0]):
+            print(f"    {text!r}", flush=True)
         for n, (at, what, _) in enumerate(self.actions):
             heard = [text for t, text in speech if bounds[n] <= t < bounds[n + 1]]
             print(f"{what}:", flush=True)
