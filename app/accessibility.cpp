@@ -254,7 +254,8 @@ QString resistance_text(const QString& ohms) { return QStringLiteral("Сопро
 // showing of message boxes.
 //
 // The descriptions follow every change; what changed is also announced: the
-// switch's position when it changes, the box's resistance when it changes,
+// key after every release on its box (plugged keys are closed, "замкнут"),
+// the switch's position when it changes, the box's resistance when it changes,
 // the needle's reading when the needle comes to rest (a task change puts it
 // at zero without a motion: then the reading is announced if it changed), a
 // new verdict, and the text of every message box when it opens. A screen
@@ -272,7 +273,10 @@ public:
     {
         connect(form_->Img_vkl, &ClickArea::clicked, this, [this] { follow_bench(); });
         for (KeyBox* key_box : {form_->CheckBox1, form_->CheckBox2, form_->CheckBox3, form_->CheckBox4}) {
-            connect(key_box, &KeyBox::mouse_up, this, [this] { follow_bench(); });
+            connect(key_box, &KeyBox::mouse_up, this, [this, key_box] {
+                follow_key(key_box);
+                follow_bench();
+            });
         }
         for (QPushButton* task_button : {form_->Button8, form_->Button9, form_->Button10}) {
             connect(task_button, &QPushButton::clicked, this, [this] { follow_task_change(); });
@@ -339,6 +343,13 @@ private:
             ohms_ = ohms;
             announcer_->say(resistance_text(ohms_));
         }
+    }
+
+    // After a release on a key box: the key and its position. A screen reader
+    // tells a clicked box's mark by itself, but often without its name.
+    void follow_key(const KeyBox* key_box)
+    {
+        announcer_->say(key_box->text() + (key_box->isChecked() ? QStringLiteral(" замкнут") : QStringLiteral(" разомкнут")));
     }
 
     void follow_needle_at_rest()

@@ -136,7 +136,7 @@ class AccessibleSession(e2e.Session):
         """Starts a server in a process group of its own; its output goes to
         a log file of the same name."""
         log = open(os.path.join(self.workdir, name + ".log"), "w")
-        process = subprocess.Popen(args, env=self.env, stdout=popen.pop("stdout", log), stderr=log,
+        process = subprocess.Popen(args, env=popen.pop("env", self.env), stdout=popen.pop("stdout", log), stderr=log,
                                    start_new_session=True, preexec_fn=e2e.die_with_parent, **popen)
         self.servers.append((name, process))
         return process

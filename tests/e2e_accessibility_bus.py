@@ -99,11 +99,14 @@ def walk(session):
                       f"resistance {resistance.name!r}, verdict {verdict.name!r}")
 
     step("what was announced")
+    expected = ["ключ 2 замкнут", "Сопротивление магазина 8 Ом", "ключ 3 замкнут", "Сопротивление магазина 6 Ом",
+                "ключ 4 замкнут", "Сопротивление магазина 1 Ом", "Выключатель включен", "Показание 2,00 А",
+                "Правильно", "Один из ключей должен быть разомкнут!", "Выключатель выключен", "Показание 0,00 А",
+                "ключ 1 разомкнут"]
+    # The last announcement is made once the handler has returned.
+    wait_for(lambda: len(announcements.said()) >= len(expected), "the last announcement")
     said = announcements.said()
     print("   " + " | ".join(said), flush=True)
-    expected = ["Сопротивление магазина 8 Ом", "Сопротивление магазина 6 Ом", "Сопротивление магазина 1 Ом",
-                "Выключатель включен", "Показание 2,00 А", "Правильно",
-                "Один из ключей должен быть разомкнут!", "Выключатель выключен", "Показание 0,00 А"]
     if said != expected:
         raise Failure(f"announced {said}, expected {expected}")
 

@@ -384,14 +384,16 @@ void AccessibilityTest::switch_state_follows_every_way_of_switching()
                                         "Выключатель включен", "Показание 0,20 А",
                                         "Выключатель выключен", "Показание 0,00 А",
                                         "Выключатель включен", "Показание 0,20 А",
-                                        "Выключатель выключен", "Показание 0,00 А", "Сопротивление магазина 8 Ом",
+                                        "Выключатель выключен", "Показание 0,00 А", "ключ 2 замкнут",
+                                        "Сопротивление магазина 8 Ом",
                                         "Выключатель включен", "Показание 0,25 А",
                                         "Выключатель выключен", "Показание 0,00 А",
                                     }));
     // What one handler changes after the needle's last pause is heard as one
     // announcement: the rest of a key change, and a task change.
     const QStringList whole = announcements(form);
-    QVERIFY2(whole.contains(QStringLiteral("Показание 0,00 А. Сопротивление магазина 8 Ом")), qPrintable(whole.join(" | ")));
+    QVERIFY2(whole.contains(QStringLiteral("Показание 0,00 А. ключ 2 замкнут. Сопротивление магазина 8 Ом")),
+             qPrintable(whole.join(" | ")));
     QCOMPARE(whole.last(), QStringLiteral("Выключатель выключен. Показание 0,00 А"));
 }
 
@@ -552,8 +554,9 @@ void AccessibilityTest::key_box_actions_act_as_left_clicks()
     QCOMPARE(form->Img_osn->canvas(), by_mouse.Img_osn->canvas());  // the switch drawn on
 
     // Both roads were heard alike, the reading once the needle had settled.
-    const QStringList expected{"Сопротивление магазина 8 Ом", "Сопротивление магазина 6 Ом",
-                               "Сопротивление магазина 1 Ом", "Выключатель включен", "Показание 2,00 А"};
+    const QStringList expected{"ключ 2 замкнут", "Сопротивление магазина 8 Ом", "ключ 3 замкнут",
+                               "Сопротивление магазина 6 Ом", "ключ 4 замкнут", "Сопротивление магазина 1 Ом",
+                               "Выключатель включен", "Показание 2,00 А"};
     QCOMPARE(announced_texts(&by_mouse), expected);
     QCOMPARE(announced_texts(form), expected);
 }
@@ -580,7 +583,7 @@ void AccessibilityTest::fourth_key_by_action_brings_the_message()
     QCOMPARE(form->bench.power_on, 0);
     QCOMPARE(form->Img_str->x() - form->bench.needle_base, 0);
     QCOMPARE(announced_texts(form), (QStringList{"Один из ключей должен быть разомкнут!", "Выключатель выключен",
-                                                  "Показание 0,00 А"}));
+                                                  "Показание 0,00 А", "ключ 4 разомкнут"}));
 }
 
 void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing_data()

@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""What the screen reader Orca says while a pupil works on the experiment screen.
+
+Starts, on the desktop of accessibility_desktop.py (its own Xvfb, session bus,
+accessibility bus and registry), speech-dispatcher with its dummy output
+module, configured in the test's own home folder, and Orca with its debug
+file; then the real ammeter-lab program. The pupil's road goes by mouse
+clicks, Tab and typing; the test waits for each step's effect in the
+accessibility tree. Orca is then stopped with SIGTERM and waited for, so that
+its debug file is complete, and the SPEECH OUTPUT lines of the file are read
+by their time stamps: each thing the pupil must hear has to be spoken after
+the action that caused it and before the next one (the test takes the next
+action only once speech-dispatcher has received what it waits for). The
+whole transcript is printed, action by action.
+
+    python3 tests/e2e_orca.py build/ammeter-lab
+
+Exits 0 when everything was heard, 1 when something was not, and 77
+(skipped) when Orca or speech-dispatcher cannot start here.
+"""
+
+import datetime
+import html
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import accessibility_desktop as a11y
+import e2e_real_window as e2e
+from accessibility_desktop import STATE_FOCUSED, STATE_SHOWING, Failure, skip, wait_for
+
+SPEECHD_CONFIG = """# The test's own speech: every text goes to the dummy module, which plays a
+# fixed sound through libao's null driver (see the .libao file beside).
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+AudioOutputMethod "libao"
+"""
+
+# Orca's own words for roles and states are English in this locale.
+LOCALE = "C.UTF-8"
+WINDOW_TITLE = e2e.WINDOW_TITLE
+
+
+class OrcaSession(a11y.AccessibleSession):
+    def check_orca(self):
+        for tool, package in (("orca", "orca"), ("speech-dispatcher", "speech-dispatcher")):
+            if shutil.which(tool) is None:
+                skip(f"{tool} is not installed (package {package})")
+
+    def start_speech(self):
+        config_dir = os.path.join(self.home, ".config", "speech-dispatcher")
+        os.makedirs(config_dir, exist_ok=True)
+        with open(os.path.join(config_dir, "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONFIG)
+        with open(os.path.join(self.home, ".libao"), "w") as f:
+            f.write("default_driver=null\n")
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speechd.sock")
+        self.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+        # At its most detailed level speech-dispatcher logs every text it is
+        # given, at once: the test reads that log to know that what an action
+        # made Orca say has reached the speech before it takes the next one.
+        log_dir = os.path.join(self.workdir, "speechd")
+        os.makedirs(log_dir)
+        self.speech_log = os.path.join(log_dir, "speech-dispatcher.log")
+        speechd = self.start_server("speech-dispatcher", [
+            "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config_dir,
+            "--communication-method", "unix_socket", "--socket-path", socket,
+            "--pid-file", os.path.join(self.workdir, "speechd.pid"), "--log-dir", log_dir, "--log-level", "5"])
+        def ready():
+            if speechd.poll() is not None:
+                log = open(os.path.join(self.workdir, "speech-dispatcher.log"), errors="replace").read()
+                skip(f"speech-dispatcher could not start here (status {speechd.returncode}):\n{log[-2000:]}")
+            return os.path.exists(socket)
+        wait_for(ready, "speech-dispatcher to open its socket")
+
+    def start_orca(self):
+        self.debug_file = os.path.join(self.workdir, "orca-debug.out")
+        for variable in ("LANGUAGE", "LC_MESSAGES"):
+            self.env.pop(variable, None)
+        env = dict(self.env, LANG=LOCALE, LC_ALL=LOCALE)
+        # Not --replace: that would end every other Orca of this user on the
+        # machine, whoever started it. Orca refuses to start beside another.
+        self.orca = self.start_server("orca", ["orca", "--disable", "braille", "--debug-file", self.debug_file],
+                                      env=env)
+        registry = self.atspi.bus.get_object(a11y.REGISTRY, "/org/a11y/atspi/registry", introspect=False)
+        def listening():
+            if self.orca.poll() is not None:
+                log = open(os.path.join(self.workdir, "orca.log"), errors="replace").read()
+                skip(f"Orca could not start here (status {self.orca.returncode}): {log.strip()[-2000:]}")
+            events = registry.GetRegisteredEvents(dbus_interface=a11y.REGISTRY)
+            return any("focus" in str(event).lower() for _, event in events)
+        wait_for(listening, "Orca to listen to the accessibility bus")
+        print(f"Orca {self.orca.pid} listens; its debug file is {self.debug_file}", flush=True)
+
+    def stop_orca(self):
+        """SIGTERM, then the wait for Orca's own end, after which its debug
+        file is complete."""
+        self.orca.send_signal(signal.SIGTERM)
+        try:
+            status = self.orca.wait(a11y.WAIT_S)
+        except subprocess.TimeoutExpired:
+            raise Failure("Orca did not end on SIGTERM") from None
+        if status != 0:
+            raise Failure(f"Orca ended with status {status}: its debug file may have lost its last lines")
+
+
+# ---------------------------------------------------------------- the debug file
+
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)$")
+END_OF_TEXT = re.compile(r"^(.*)' ?(\{.*\})?$")
+
+
+def seconds_of_day(moment):
+    return moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6
+
+
+def spoken(debug_file, started):
+    """(seconds since the test's start, text) of every SPEECH OUTPUT line;
+    a text that runs over several lines is joined."""
+    result = []
+    lines = open(debug_file, errors="replace").read().split("\n")
+    base = seconds_of_day(started)
+    i = 0
+    while i < len(lines):
+        match = SPEECH.match(lines[i])
+        i += 1
+        if not match:
+            continue
+        hours, minutes, seconds, rest = match.groups()
+        text = rest
+        while not END_OF_TEXT.match(text) and i < len(lines):
+            text += "\n" + lines[i]
+            i += 1
+        end = END_OF_TEXT.match(text)
+        at = int(hours) * 3600 + int(minutes) * 60 + float(seconds) - base
+        if at < -3600:
+            at += 86400  # past midnight
+        result.append((at, end.group(1) if end else text))
+    return result
+
+
+# ---------------------------------------------------------------- the road
+
+class Road:
+    """The pupil's actions, each with what must be heard after it."""
+
+    def __init__(self, session):
+        self.s = session
+        self.started = datetime.datetime.now()
+        self.actions = []  # (seconds since the start, what, [phrases to hear])
+
+    def speech_received(self):
+        """What speech-dispatcher has been given so far, as its log says,
+        without the markup that Orca wraps the texts in."""
+        try:
+            log = open(self.s.speech_log, errors="replace").read()
+        except FileNotFoundError:
+            return ""
+        return html.unescape(re.sub(r"<[^>]*>", "", log))
+
+    def act(self, what, hear, do):
+        """Takes an action, then waits until the speech has received each
+        phrase expected of it (the check itself reads Orca's debug file)."""
+        at = (datetime.datetime.now() - self.started).total_seconds()
+        print(f"-- [{at:5.1f} s] {what}", flush=True)
+        self.actions.append((at, what, hear))
+        already = len(self.speech_received())
+        do()
+        self.hear(hear, since=already, after=what)
+
+    def hear(self, phrases, since, after):
+        for phrase in phrases:
+            try:
+                wait_for(lambda: phrase in self.speech_received()[since:], f"{phrase!r} to be spoken")
+            except Failure:
+                print(f"   (not spoken after {after}: {phrase!r})", flush=True)
+
+    def click(self, point):
+        return lambda: self.s.click(point)
+
+    def walk(self):
+        s = self.s
+        atspi = s.atspi
+        app = wait_for(lambda: atspi.application("ammeter-lab"), "the program on the accessibility bus")
+        window = app.find("frame")
+        experiment = window.find("panel", "Эксперимент")
+        resistance = window.find("label", description="Сопротивление магазина, Ом")
+        switch = window.find("push button", "Выключатель")
+        needle = window.find("image", "Стрелка амперметра")
+        verdict = window.find("label", description="Результат проверки")
+        fields = {name: window.find("text", name) for name in
+                  ("Цена деления амперметра", "Текущее показание амперметра", "Предел измерения амперметра")}
+
+        # The desktop gives the program's window the focus, and Orca says its
+        # title (the test only waits for that: the window may have had the
+        # focus already).
+        s.run("xdotool", "windowfocus", "--sync", s.window)
+        self.hear([WINDOW_TITLE], since=0, after="the window got the focus")
+        self.act("a click on Эксперимент", [], self.click(e2e.BUTTON2))
+        wait_for(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen")
+
+        self.act("a click on key 4", ["checked", "ключ 4 замкнут", "Сопротивление магазина 5 Ом"],
+                 self.click((680, e2e.KEY_BOX_TOPS[4] + 8)))
+        wait_for(lambda: resistance.name == "5", "5 Ω")
+
+        self.act("a click on the switch", ["Выключатель включен", "Показание 0,40 А"], self.click(e2e.SWITCH))
+        wait_for(lambda: switch.description == "включен" and needle.description == "Показание 0,40 А",
+                 "the needle at 0.40 A")
+
+        self.act("a click in the first answer field, then typing", [], self.click(e2e.ED_CEN))
+        wait_for(lambda: fields["Цена деления амперметра"].has_state(STATE_FOCUSED), "the first field's focus")
+        s.run("xdotool", "type", "--delay", "60", "0.05")
+        wait_for(lambda: fields["Цена деления амперметра"].text == "0,05", "the division value typed")
+
+        for name, typed in (("Текущее показание амперметра", "0,4"), ("Предел измерения амперметра", "2")):
+            self.act(f"Tab to {name!r}, then typing", [name], lambda: s.key("Tab"))
+            wait_for(lambda: fields[name].has_state(STATE_FOCUSED), f"the focus in {name!r}")
+            s.run("xdotool", "type", "--delay", "60", typed)
+            wait_for(lambda: fields[name].text == typed, f"{typed!r} typed")
+
+        self.act("a click on Проверить", ["Правильно"], self.click(e2e.BUTTON6))
+        wait_for(lambda: verdict.name == "Правильно", "the verdict")
+
+        self.act("a click on key 2 with the power on",
+                 ["checked", "Выключатель выключен", "Показание 0,00 А", "ключ 2 замкнут", "Сопротивление магазина 3 Ом"],
+                 self.click((680, e2e.KEY_BOX_TOPS[2] + 8)))
+        wait_for(lambda: resistance.name == "3" and needle.description == "Показание 0,00 А", "3 Ω, power off")
+
+        self.act("a click on key 3", ["checked", "ключ 3 замкнут", "Сопротивление магазина 1 Ом"],
+                 self.click((680, e2e.KEY_BOX_TOPS[3] + 8)))
+        wait_for(lambda: resistance.name == "1", "1 Ω")
+
+        pupil = e2e.Pupil(s)
+        self.act("a click on key 1, the fourth", ["Один из ключей должен быть разомкнут!"],
+                 self.click((680, e2e.KEY_BOX_TOPS[1] + 8)))
+        box = pupil.modal_box()
+        closing = len(self.speech_received())
+        self.act("Return closes the message box", ["ключ 1 разомкнут"], lambda: pupil.close_box(box))
+        # As a window manager would, the desktop gives the focus back to the
+        # program's window: Orca needs an active window to shut down cleanly.
+        s.run("xdotool", "windowfocus", "--sync", s.window)
+        self.hear([WINDOW_TITLE], since=closing, after="the window got the focus back")
+
+    def check(self, speech):
+        """Prints the transcript by action; fails on what was not heard."""
+        bounds = [at for at, _, _ in self.actions] + [float("inf")]
+        print("Orca's start, the program's start and its window's focus:", flush=True)
+        for text in (text for t, text in speech if t < bounds[0]):
+            print(f"    {text!r}", flush=True)
+        for n, (at, what, _) in enumerate(self.actions):
+            heard = [text for t, text in speech if bounds[n] <= t < bounds[n + 1]]
+            print(f"{what}:", flush=True)
+            for text in heard:
+                print(f"    {text!r}", flush=True)
+        missing = []
+        for n, (at, what, phrases) in enumerate(self.actions):
+            heard = [text for t, text in speech if bounds[n] <= t < bounds[n + 1]]
+            for phrase in phrases:
+                if not any(phrase in text for text in heard):
+                    missing.append(f"{phrase!r} after {what}")
+        readings = sorted({m for _, text in speech for m in re.findall(r"Показание -?\d+,\d\d А", text)})
+        if readings != ["Показание 0,00 А", "Показание 0,40 А"]:
+            missing.append(f"only the readings at rest, not {readings}")
+        if missing:
+            raise Failure("not heard: " + "; ".join(missing))
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    binary = os.path.abspath(sys.argv[1])
+    a11y.AccessibleSession.check_tools()
+    workdir = tempfile.mkdtemp(prefix="ammeter-orca-")
+    session = OrcaSession(binary, workdir)
+    session.check_orca()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        session.start_xvfb()
+        session.start_buses()
+        session.enable_accessibility()
+        session.start_speech()
+        session.start_orca()
+        session.start_app()
+        session.find_window()
+        road = Road(session)
+        road.walk()
+        session.stop_orca()
+        road.check(spoken(session.debug_file, road.started))
+    except Failure as failure:
+        print(f"FAIL: {failure}", flush=True)
+        for log in sorted(os.listdir(workdir)):
+            if log.endswith(".log"):
+                text = open(os.path.join(workdir, log), errors="replace").read().strip()
+                if text:
+                    print(f"--- {log}:\n{text[-3000:]}", flush=True)
+        print(f"files kept in {workdir}", flush=True)
+        return 1
+    finally:
+        session.cleanup()
+    print("PASS: Orca told the experiment screen", flush=True)
+    shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
