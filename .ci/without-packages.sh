@@ -34,10 +34,9 @@ while IFS= read -r line; do
   owners[${line#*: }]=${line%%: *}
 done < <(dpkg-query -S "${paths[@]}" 2>/dev/null | grep -v '^diversion ')
 
-layer=$(mktemp -d)
-trap 'rm -rf "$layer"' EXIT
+# Sorted, a folder comes before all it holds.
 declare -A deleted=()
-while IFS= read -r path; do
+whiteouts=$(while IFS= read -r path; do
   if [ -d "$path" ] && [ ! -L "$path" ]; then
     shared=""
     IFS=', ' read -ra pkgs <<<"${owners[$path]:-}"
@@ -54,22 +53,26 @@ while IFS= read -r path; do
   done
   deleted[$rel]=1
   printf '%s\n' "$rel"
-done < <(printf '%s\n' "${paths[@]}" | LC_ALL=C sort -u) >"$layer/list"
+done < <(printf '%s\n' "${paths[@]}" | LC_ALL=C sort -u))
 
-# Sorted, a folder comes before all it holds.
+# The layer lives on a tmpfs mounted in the namespace alone, over an empty
+# folder that is removed afterwards.
+layer=$(mktemp -d)
+trap 'rmdir "$layer"' EXIT
 rc=0
 unshare --mount --propagation private -- bash -c '
   set -euo pipefail
   layer=$1
-  list=$2
+  whiteouts=$2
   shift 2
   mount -t tmpfs ammeter-hidden "$layer"
   mkdir "$layer/upper" "$layer/work"
   while IFS= read -r path; do
+    [ -n "$path" ] || continue
     mkdir -p "$layer/upper/$(dirname "$path")"
     mknod "$layer/upper/$path" c 0 0  # an overlay whiteout: the path is gone
-  done <<<"$list"
+  done <<<"$whiteouts"
   mount -t overlay ammeter-hidden -o "lowerdir=/usr,upperdir=$layer/upper,workdir=$layer/work" /usr
   exec "$@"
-' without-packages "$layer" "$(cat "$layer/list")" "$@" || rc=$?
+' without-packages "$layer" "$whiteouts" "$@" || rc=$?
 exit "$rc"
