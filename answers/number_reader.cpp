@@ -1,23 +1,12 @@
 #include "answers/number_reader.h"
 
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <locale.h>
+#include <QStringView>
 #include <stdexcept>
-#include <string>
+#include <string_view>
+
+#include "answers/number_grammar.h"
 
 namespace {
-
-bool is_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// strtod in the C locale, whatever locale the program runs in, so that the
-// decimal point is always the full stop of the text built below.
-double c_strtod(const std::string& text)
-{
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(text.c_str(), nullptr, c_locale);
-}
 
 // The field's text as the conversion error quotes it. A pasted text may be
 // megabytes long, and a message box lays out all of its text at once, which
@@ -48,61 +37,9 @@ QString quoted_field_text(const QString& text)
 
 std::optional<double> parse_number(const QString& text)
 {
-    const qsizetype end = text.size();
-    qsizetype i = 0;
-    std::string c_text;  // the same number in the C library's notation
-
-    auto skip_blanks = [&] {
-        while (i < end && text[i] == QLatin1Char(' ')) {
-            ++i;
-        }
-    };
-    auto take_digits = [&] {
-        qsizetype count = 0;
-        while (i < end && is_digit(text[i])) {
-            c_text += static_cast<char>(text[i].unicode());
-            ++i;
-            ++count;
-        }
-        return count;
-    };
-    auto take_sign = [&] {
-        if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-            c_text += static_cast<char>(text[i].unicode());
-            ++i;
-        }
-    };
-
-    skip_blanks();
-    take_sign();
-    c_text += '0';  // so that «,5» and «-,5» read as 0.5 and -0.5
-    qsizetype mantissa = take_digits();
-    if (i < end && text[i] == QLatin1Char(',')) {
-        c_text += '.';
-        ++i;
-        mantissa += 1 + take_digits();
-    }
-    if (mantissa == 0) {
-        return std::nullopt;
-    }
-    if (i < end && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
-        c_text += 'e';
-        ++i;
-        take_sign();
-        if (take_digits() == 0) {
-            return std::nullopt;
-        }
-    }
-    skip_blanks();
-    if (i != end) {
-        return std::nullopt;
-    }
-
-    const double value = c_strtod(c_text);
-    if (std::isinf(value)) {
-        return std::nullopt;  // beyond the range of a double
-    }
-    return value;
+    // QString holds UTF-16 code units, which the grammar reads as they are.
+    const QStringView view(text);
+    return parse_number_utf16(std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
 }
 
 double read_number(const QString& text)

@@ -1,12 +1,7 @@
 #pragma once
-// Reads a number as the pupil writes it, with the comma as the decimal point.
-//
-// The text is read in this order: blanks (spaces); an optional "+" or "-";
-// digits, none or more; optionally a comma and digits, none or more; at least
-// one digit or the comma must have been read; then an optional exponent ("E"
-// or "e", an optional sign and at least one digit); blanks; the end of the
-// text. A lone comma is 0, «5,» is 5 and «,5» is 0.5. The value is the nearest
-// double to the decimal number written.
+// Reads a number as the pupil writes it, with the comma as the decimal point:
+// the grammar and the value of answers/number_grammar.h, for the text of an
+// answer field, and the conversion error for a text that is not a number.
 
 #include <QString>
 #include <optional>

@@ -25,6 +25,8 @@
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "app/calculators.h"
 #endif
 
 #ifdef AMMETER_HAVE_XRANDR
@@ -174,12 +176,8 @@ void start_calculator(QWidget* owner)
     desktop_win::start_calculator(owner != nullptr ? reinterpret_cast<void*>(owner->window()->winId()) : nullptr);
 #else
     (void)owner;
-    // The desktops' own calculators first, the plain X one last.
-    static const char* const calculators[] = {
-        "gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-qt", "qalculate-gtk", "xcalc",
-    };
-    for (const char* name : calculators) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    for (const DesktopCalculator& calculator : desktop_calculators) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(calculator.program));
         if (!program.isEmpty()) {
             // Detached and without a shell: the program neither waits for it
             // nor keeps anything of it.

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -52,6 +53,16 @@ void NumberReaderTest::reader_data()
     row("underflow gives zero", "1E-400", 0.0);
     row("largest double", "1,7976931348623157E308", 1.7976931348623157E308);
     row("1E308 in digits", "1" + QString(308, QLatin1Char('0')), 1E308);
+    // Too small for a double: zero with the text's sign, however the digits
+    // and the exponent share the power of ten; the smallest double survives.
+    row("underflow keeps the sign", "-1E-400", -0.0);
+    row("underflow from many digits", "1" + QString(400, QLatin1Char('0')) + "E-800", 0.0);
+    row("underflow from a huge exponent", "5E-99999999999999999999", 0.0);
+    row("zero with a huge exponent", "0E99999999999999999999", 0.0);
+    row("smallest double", "4,9E-324", std::numeric_limits<double>::denorm_min());
+    row("just above half the smallest double", "2,4703282292062328E-324", std::numeric_limits<double>::denorm_min());
+    row("just below half the smallest double", "2,4703282292062327E-324", 0.0);
+    row("tiny fraction, large exponent", "," + QString(400, QLatin1Char('0')) + "1E700", 1E299);
 
     row("empty", "", rejected);
     row("blanks only", "   ", rejected);
@@ -75,6 +86,8 @@ void NumberReaderTest::reader_data()
     row("beyond the range, negative", "-1E400", rejected);
     row("just above the largest double", "1,7976931348623159E308", rejected);
     row("1E309 in digits", "1" + QString(309, QLatin1Char('0')), rejected);
+    row("beyond the range from a fraction", "," + QString(400, QLatin1Char('0')) + "1E800", rejected);
+    row("beyond the range by a huge exponent", "1E99999999999999999999", rejected);
     row("10 000 digits", QString(10000, QLatin1Char('9')), rejected);
 
     // 1 + 2^-53 lies exactly halfway between 1 and the next double up: it

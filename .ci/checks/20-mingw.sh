@@ -1,7 +1,9 @@
 #!/bin/bash
-# Cross-compiles the Windows display-mode and calculator code with MinGW-w64 and
-# links it into a small Windows program (built, never run), so that the part
-# the Linux build leaves out still compiles cleanly against the real headers.
+# Cross-compiles the code that needs no Qt with MinGW-w64 and links it into a
+# small Windows program (built, never run): the Windows display-mode and
+# calculator calls, which the Linux build leaves out, and the number reader's
+# grammar and conversion, which must build for Windows unchanged. A Windows
+# build of the whole program needs a Windows Qt; everything else in it is Qt.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -15,9 +17,16 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 flags=(-std=c++20 -Wall -Wextra -Wpedantic -Werror -I.)
 
-x86_64-w64-mingw32-g++ "${flags[@]}" -c app/desktop_win.cpp -o "$out/desktop_win.o"
+sources=(app/desktop_win.cpp answers/number_grammar.cpp)
+objects=()
+for source in "${sources[@]}"; do
+  object=$out/$(basename "$source" .cpp).o
+  x86_64-w64-mingw32-g++ "${flags[@]}" -c "$source" -o "$object"
+  objects+=("$object")
+done
 
 cat >"$out/main.cpp" <<'CPP'
+#include "answers/number_grammar.h"
 #include "app/desktop_win.h"
 
 int main(int argc, char**)
@@ -27,10 +36,11 @@ int main(int argc, char**)
         const desktop_win::DisplaySize size = desktop_win::primary_display_size();
         desktop_win::set_display_mode(static_cast<std::uint16_t>(size.width), static_cast<std::uint16_t>(size.height));
         desktop_win::start_calculator(nullptr);
+        return parse_number_utf16(u" -1,5E+2 ").has_value() ? 1 : 2;
     }
     return 0;
 }
 CPP
 x86_64-w64-mingw32-g++ "${flags[@]}" -c "$out/main.cpp" -o "$out/main.o"
-x86_64-w64-mingw32-g++ -static "$out/main.o" "$out/desktop_win.o" -o "$out/desktop_win_check.exe" -luser32 -lshell32
-echo "MinGW-w64 build of the Windows desktop services: OK"
+x86_64-w64-mingw32-g++ -static "$out/main.o" "${objects[@]}" -o "$out/windows_check.exe" -luser32 -lshell32
+echo "MinGW-w64 build of ${sources[*]}: OK"

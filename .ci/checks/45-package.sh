@@ -1,15 +1,21 @@
 #!/bin/bash
-# The Debian package: built from a Release build, installed with apt as a
-# teacher would install it, checked for the files where the desktop looks for
-# them and for its dependencies, then removed again.
+# The Debian package: built from a Release build, passed by lintian without
+# an error or a warning, installed with apt as a teacher would install it,
+# checked for the files where the desktop and man look for them and for its
+# dependencies and recommendations, then removed again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
+# What the check itself uses: lintian, man and the desktop's validators.
+sh tools/install-packages.sh packages-package-check.txt
 sh tools/package.sh build-deb
 deb=$(ls build-deb/ammeter-lab_*.deb)
 id=$(sed -n 's/^set(AMMETER_APP_ID "\(.*\)")$/\1/p' packaging/CMakeLists.txt)
+
+# Debian's own package checker; informational tags are shown, not failed on.
+lintian --display-info --fail-on error,warning "$deb"
 
 $sudo apt-get install -y -q --no-install-recommends "./$deb"
 trap '$sudo apt-get remove -y -q ammeter-lab >/dev/null 2>&1 || true' EXIT
@@ -18,8 +24,18 @@ fail=0
 problem() { echo "$*" >&2; fail=1; }
 
 [ -x /usr/bin/ammeter-lab ] || problem "/usr/bin/ammeter-lab is missing or not executable"
-for file in /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml; do
+for file in /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+  /usr/share/doc/ammeter-lab/copyright /usr/share/doc/ammeter-lab/changelog.gz; do
   [ -f "$file" ] || problem "$file is missing"
+done
+# The manual page, in English and in Russian, where man finds it.
+for lang in en ru; do
+  page=$(man -L "$lang" -w ammeter-lab 2>/dev/null || true)
+  case $lang in
+    en) expected=/usr/share/man/man1/ammeter-lab.1.gz ;;
+    ru) expected=/usr/share/man/ru/man1/ammeter-lab.1.gz ;;
+  esac
+  [ "$page" = "$expected" ] || problem "man -L $lang finds '${page}' for ammeter-lab, not $expected"
 done
 # Each icon must have the size of the folder it is in.
 for size in 48 128 256; do
@@ -78,12 +94,32 @@ for soname in $(readelf -d /usr/bin/ammeter-lab | sed -n 's/.*(NEEDED).*\[\(.*\)
   fi
 done
 
+# Recommends: the calculators the button starts, as alternatives in the
+# program's order (each row of app/calculators.h names the program and its
+# package), and Qt's Wayland platform plugin.
+recommends=$(dpkg-query -W -f='${Recommends}' ammeter-lab)
+echo "Recommends: $recommends"
+calculators=$(sed -n 's/^ *{"[^"]*", "\([^"]*\)"},.*/\1/p' app/calculators.h | paste -sd'|' | sed 's/|/ | /g')
+[ -n "$calculators" ] || problem "no calculators found in app/calculators.h"
+recommended() {  # recommended ENTRY: ENTRY is one of the Recommends, alternatives and all
+  local entry entries
+  IFS=',' read -ra entries <<<"$recommends"
+  for entry in "${entries[@]}"; do
+    entry=${entry# }
+    [ "$entry" = "$1" ] && return 0
+  done
+  return 1
+}
+recommended "$calculators" || problem "the package does not recommend the calculators as: $calculators"
+recommended qt6-wayland || problem "the package does not recommend qt6-wayland"
+
 $sudo apt-get remove -y -q ammeter-lab
 trap - EXIT
 [ ! -e /usr/bin/ammeter-lab ] || problem "/usr/bin/ammeter-lab is still there after the removal"
 for size in 48 128 256; do
   [ ! -e /usr/share/icons/hicolor/${size}x${size}/apps/$id.png ] || problem "the ${size}px icon is still there after the removal"
 done
+[ ! -e /usr/share/man/man1/ammeter-lab.1.gz ] || problem "the manual page is still there after the removal"
 
 [ "$fail" -eq 0 ]
 echo "Debian package $deb: OK"
