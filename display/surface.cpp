@@ -3,12 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-Surface::Surface(QWidget* parent, QSize size, bool white_is_transparent)
+Surface::Surface(QWidget* parent, QSize size, int scale, bool white_is_transparent)
     : QWidget(parent),
-      canvas_(size, QImage::Format_RGB32),
-      shown_(white_is_transparent ? QImage(size, QImage::Format_ARGB32_Premultiplied) : QImage()),
+      canvas_(size * scale, QImage::Format_RGB32),
+      shown_(white_is_transparent ? QImage(size * scale, QImage::Format_ARGB32_Premultiplied) : QImage()),
       white_is_transparent_(white_is_transparent)
 {
+    canvas_.setDevicePixelRatio(scale);
+    shown_.setDevicePixelRatio(scale);
     canvas_.fill(Qt::white);
     resize(size);
     setAttribute(Qt::WA_OpaquePaintEvent, !white_is_transparent);
@@ -18,13 +20,29 @@ Surface::Surface(QWidget* parent, QSize size, bool white_is_transparent)
 void Surface::changed()
 {
     if (white_is_transparent_) {
+        // 32-bit rows have no padding, so both images are one run of pixels.
+        // The pass goes in blocks of a fixed size, which the compiler does
+        // several pixels at a time: it costs about what a copy costs.
+        const auto* from = reinterpret_cast<const QRgb*>(canvas_.constBits());
+        auto* to = reinterpret_cast<QRgb*>(shown_.bits());
+        const qsizetype count = canvas_.sizeInBytes() / qsizetype{sizeof(QRgb)};
         const QRgb white = qRgb(255, 255, 255);
-        for (int y = 0; y < canvas_.height(); ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(canvas_.constScanLine(y));
-            auto* to = reinterpret_cast<QRgb*>(shown_.scanLine(y));
-            for (int x = 0; x < canvas_.width(); ++x) {
-                to[x] = from[x] == white ? 0 : from[x];
+        constexpr int block = 8;
+        qsizetype i = 0;
+        for (; i + block <= count; i += block) {
+            QRgb pixels[block];
+            for (int k = 0; k < block; ++k) {
+                pixels[k] = from[i + k];
             }
+            for (int k = 0; k < block; ++k) {
+                pixels[k] &= 0u - static_cast<QRgb>(pixels[k] != white);  // white becomes 0, transparent
+            }
+            for (int k = 0; k < block; ++k) {
+                to[i + k] = pixels[k];
+            }
+        }
+        for (; i < count; ++i) {
+            to[i] = from[i] == white ? 0 : from[i];
         }
     }
     update();
@@ -32,8 +50,12 @@ void Surface::changed()
 
 void Surface::paintEvent(QPaintEvent* event)
 {
+    // The canvas counts in its own pixels: scale times the widget's.
+    const QRect area = event->rect();
+    const qreal scale = canvas_.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(event->rect(), shown(), event->rect());
+    painter.drawImage(area, shown(),
+                      QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
 }
 
 ClickArea::ClickArea(QWidget* parent) : QWidget(parent)

@@ -8,13 +8,18 @@
 // A drawing surface that keeps what is drawn on it: routines paint into
 // canvas(), then call changed(); the window repaints it from the canvas
 // whenever needed.
+//
+// The canvas has scale times the surface's size in pixels and the scale as
+// its device pixel ratio: a painter on it works in the surface's own
+// coordinates, and pictures of the same scale are copied onto it one to one,
+// as the canvas is onto the screen. At scale 1 canvas pixels are surface pixels.
 class Surface : public QWidget {
     Q_OBJECT
 
 public:
     // With white_is_transparent the surface shows only what is not white, over
     // whatever lies beneath it.
-    Surface(QWidget* parent, QSize size, bool white_is_transparent = false);
+    Surface(QWidget* parent, QSize size, int scale, bool white_is_transparent = false);
 
     QImage& canvas() { return canvas_; }
     const QImage& canvas() const { return canvas_; }
