@@ -36,10 +36,10 @@ QImage wrap(const BuiltInPicture& picture, int scale)
         return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, bytes_per_line,
                       format);
     }
-    // Setting the device pixel ratio would copy an image over read-only data,
-    // so the larger pictures lie in writable memory (see tools/picture-pixels)
-    // and are wrapped as such. The kept image below holds one more reference
-    // for the whole run, so a write to any copy still copies first.
+    // An image over read-only data would be copied to take another device
+    // pixel ratio, so this one is made as if over writable data. It is never
+    // written: load_picture() keeps it for the whole run, and while a second
+    // reference lives, every write to an image copies it first.
     QImage image(reinterpret_cast<uchar*>(const_cast<char*>(picture.pixels)), picture.width, picture.height,
                  bytes_per_line, format);
     image.setDevicePixelRatio(scale);
@@ -65,6 +65,7 @@ QImage load_picture(const QString& name, int scale)
     if (scale == 1) {
         return wrap(*picture, scale);
     }
+    // One image for each picture at twice the size, kept for the whole run (see wrap()).
     static QHash<const BuiltInPicture*, QImage> kept;
     auto found = kept.find(picture);
     if (found == kept.end()) {

@@ -6,6 +6,7 @@
 // Then every built-in picture against the PNG file it is made from, and the
 // pictures of the window sharing the built-in pixels.
 
+#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
@@ -377,6 +378,8 @@ private slots:
     void built_in_picture_is_its_file();
     void window_pictures_share_the_built_in_pixels_data();
     void window_pictures_share_the_built_in_pixels();
+    void writing_to_a_picture_leaves_the_built_in_one_data();
+    void writing_to_a_picture_leaves_the_built_in_one();
 
 private:
     void check(const QString& picture, int scale, QRect area, Want want);
@@ -691,6 +694,30 @@ void TestPictures::window_pictures_share_the_built_in_pixels()
         QVERIFY2(pixmap->toImage().constBits() == built_in.constBits(),
                  qPrintable(picture + QStringLiteral(" was copied")));
     }
+}
+
+void TestPictures::writing_to_a_picture_leaves_the_built_in_one_data()
+{
+    window_pictures_share_the_built_in_pixels_data();
+}
+
+// The compiled-in pixels are read-only: whoever paints on a picture paints on
+// a copy of it, and the next one loaded is as built.
+void TestPictures::writing_to_a_picture_leaves_the_built_in_one()
+{
+    QFETCH(int, scale);
+
+    QImage image = load_picture(QStringLiteral("Img_Rm"), scale);
+    const QImage built = image.copy();
+    image.fill(Qt::red);
+    image.setPixel(0, 0, qRgb(0, 255, 0));
+    QCOMPARE(load_picture(QStringLiteral("Img_Rm"), scale), built);
+
+    const Pictures pictures(scale);
+    QPixmap pixmap = pictures.Img_amp;
+    QPainter(&pixmap).fillRect(QRect(0, 0, 20, 20), Qt::red);
+    QVERIFY(pixmap.toImage() != pictures.Img_amp.toImage());
+    QCOMPARE(pictures.Img_amp.toImage(), load_picture(QStringLiteral("Img_amp"), scale));
 }
 
 QTEST_MAIN(TestPictures)

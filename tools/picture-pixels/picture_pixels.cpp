@@ -2,15 +2,13 @@
 // the form the program draws from, as a C++ source of uncompressed data, so
 // the program neither decodes nor converts a picture at run time.
 //
-//   picture_pixels OUTPUT.cpp TABLE MEMORY KIND NAME FILE.png [KIND NAME FILE.png ...]
+//   picture_pixels OUTPUT.cpp TABLE KIND NAME FILE.png [KIND NAME FILE.png ...]
 //
 // TABLE names the BuiltInPictureSet the source defines
-// (display/built_in_pictures.h). MEMORY is "read-only" or "writable": the
-// program can give a picture in writable memory a device pixel ratio without
-// copying it, which the pictures at twice the size need (display/pictures.cpp).
-// KIND is "sprite" (pure black becomes transparent) or "plain". Pixels are
-// written as 32-bit words in little-endian byte order, row after row with no
-// padding.
+// (display/built_in_pictures.h). KIND is "sprite" (pure black becomes
+// transparent) or "plain". All pictures lie in one array, one after the other
+// in the order given, each at a multiple of 64 bytes; a picture's pixels are
+// 32-bit words in little-endian byte order, row after row with no padding.
 
 #include <QByteArray>
 #include <QFile>
@@ -42,37 +40,47 @@ bool is_identifier(const QByteArray& name)
     return true;
 }
 
-void append_pixels(QByteArray& out, const QImage& image)
+constexpr qsizetype alignment = 64;
+
+// Appends a picture's pixels to the string literal being written, 64 bytes a
+// line, padded to the next multiple of 64 bytes; returns the bytes written.
+qsizetype append_pixels(QByteArray& out, const QImage& image)
 {
     static const char hex[] = "0123456789abcdef";
-    int in_line = 0;
-    out += "\"";
+    QByteArray bytes;
+    bytes.reserve(image.sizeInBytes() + alignment);
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
             for (int shift = 0; shift < 32; shift += 8) {
-                const unsigned byte = (p >> shift) & 0xffu;
-                out += "\\x";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xfu];
-            }
-            if (++in_line == 16) {
-                out += "\"\n\"";
-                in_line = 0;
+                bytes += static_cast<char>((row[x] >> shift) & 0xffu);
             }
         }
     }
-    out += "\"";
+    while (bytes.size() % alignment != 0) {
+        bytes += '\0';
+    }
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i % alignment == 0) {
+            out += "\n\"";
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 0xfu];
+        if (i % alignment == alignment - 1) {
+            out += "\"";
+        }
+    }
+    return bytes.size();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc < 4 || (argc - 4) % 3 != 0) {
-        std::fprintf(stderr,
-                     "usage: picture_pixels OUTPUT.cpp TABLE read-only|writable [sprite|plain NAME FILE.png]...\n");
+    if (argc < 3 || (argc - 3) % 3 != 0) {
+        std::fprintf(stderr, "usage: picture_pixels OUTPUT.cpp TABLE [sprite|plain NAME FILE.png]...\n");
         return 2;
     }
     const QByteArray table = argv[2];
@@ -80,14 +88,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "picture_pixels: %s is not a C++ name\n", argv[2]);
         return 2;
     }
-    const QByteArray memory = argv[3];
-    if (memory != "read-only" && memory != "writable") {
-        std::fprintf(stderr, "picture_pixels: unknown memory %s (read-only or writable)\n", argv[3]);
-        return 2;
-    }
-
     std::vector<Entry> entries;
-    for (int i = 4; i < argc; i += 3) {
+    for (int i = 3; i < argc; i += 3) {
         const QByteArray kind = argv[i];
         const QByteArray name = argv[i + 1];
         const QString file = QFile::decodeName(argv[i + 2]);
@@ -113,18 +115,23 @@ int main(int argc, char* argv[])
     out += "// Made at build time by picture_pixels from the PNG files of assets/; do not\n"
            "// edit. The pixels are 32-bit words in little-endian order, row after row.\n"
            "#include \"display/built_in_pictures.h\"\n\nnamespace {\n\n";
+    // One array, so that the pictures lie in memory in the order given.
+    std::vector<qsizetype> offsets;
+    qsizetype offset = 0;
+    out += "alignas(" + QByteArray::number(alignment) + ") const char pixels[] =";
     for (const Entry& entry : entries) {
-        out += QByteArray("alignas(64) ") + (memory == "writable" ? "" : "const ") + "char pixels_" + entry.name +
-               "[] =\n";
-        append_pixels(out, entry.pixels);
-        out += ";\n\n";
+        offsets.push_back(offset);
+        out += "\n// " + entry.name;
+        offset += append_pixels(out, entry.pixels);
     }
+    out += ";\n\n";
     out += "const BuiltInPicture table[] = {\n";
-    for (const Entry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
         const bool alpha = entry.pixels.format() == QImage::Format_ARGB32_Premultiplied;
         out += "    {\"" + entry.name + "\", " + QByteArray::number(entry.pixels.width()) + ", " +
-               QByteArray::number(entry.pixels.height()) + ", " + (alpha ? "true" : "false") + ", pixels_" + entry.name +
-               "},\n";
+               QByteArray::number(entry.pixels.height()) + ", " + (alpha ? "true" : "false") + ", pixels + " +
+               QByteArray::number(offsets[i]) + "},\n";
     }
     out += "};\n\n}  // namespace\n\nconst BuiltInPictureSet " + table + "{table, " +
            QByteArray::number(static_cast<qsizetype>(entries.size())) + "};\n";
