@@ -25,8 +25,9 @@ public:
     const QImage& canvas() const { return canvas_; }
 
     // What is shown on screen: the canvas, with white made transparent where
-    // the surface asks for it.
-    const QImage& shown() const { return white_is_transparent_ ? shown_ : canvas_; }
+    // the surface asks for it. That is made when it is next needed after a
+    // change, once, and not at all while the surface is never painted.
+    const QImage& shown() const;
 
     // Call after painting into the canvas.
     void changed();
@@ -36,7 +37,8 @@ protected:
 
 private:
     QImage canvas_;
-    QImage shown_;  // kept allocated, so a redraw allocates nothing
+    mutable QImage shown_;  // allocated when first needed and kept, so a redraw allocates nothing
+    mutable bool shown_stale_ = true;
     bool white_is_transparent_;
 };
 
