@@ -74,8 +74,8 @@ QImage load_picture(const QString& name, int scale)
     return *found;
 }
 
-Pictures::Pictures(int scale_)
-    : scale(scale_ == 2 ? 2 : 1),
+Pictures::Pictures(int wanted_scale)
+    : scale(wanted_scale == 2 ? 2 : 1),
       Image1(pixmap(QStringLiteral("Image1"), scale)),
       Image2(pixmap(QStringLiteral("Image2"), scale)),
       Img_Rm(pixmap(QStringLiteral("Img_Rm"), scale)),

@@ -64,6 +64,9 @@ void Surface::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     const qreal scale = canvas_.devicePixelRatio();
     QPainter painter(this);
+    // On a screen whose ratio is not the canvas's (1.5, say) the canvas is
+    // scaled on the way; smoothly, so that no line is lost.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != scale);
     painter.drawImage(area, shown(),
                       QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
 }
