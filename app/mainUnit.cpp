@@ -68,7 +68,9 @@ QLabel* make_wrapped_label(QWidget* parent, const QString& text, int left, int t
 
 QLabel* make_picture(QWidget* parent, const QPixmap& picture, int left, int top)
 {
-    auto* label = place(new QLabel(parent), left, top, picture.width(), picture.height());
+    // The picture's size in the window's pixels, whatever its scale.
+    const QSize size = picture.deviceIndependentSize().toSize();
+    auto* label = place(new QLabel(parent), left, top, size.width(), size.height());
     label->setPixmap(picture);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -160,7 +162,8 @@ QPalette light_palette()
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      pictures(picture_scale(devicePixelRatioF()))
 {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -264,7 +267,7 @@ void TForm1::build_experiment_screen()
 
     // The bench frame; its children stack from bottom to top in this order.
     GroupBox3 = make_frame(P3, 8, 8, 657, 490);
-    Img_osn = new Surface(GroupBox3, QSize(641, 473));
+    Img_osn = new Surface(GroupBox3, QSize(641, 473), pictures.scale);
     Img_osn->move(8, 12);
     Img_vkl = place(new ClickArea(GroupBox3), 56, 208, 65, 60);
     Img_str = make_picture(GroupBox3, pictures.Img_str, 250, 82);
@@ -286,7 +289,7 @@ void TForm1::build_experiment_screen()
     Button9 = make_button(P3, QStringLiteral("задание 2"), 672, 48, 137);
     Button10 = make_button(P3, QStringLiteral("задание 3"), 672, 80, 137);
 
-    Img_shema = new Surface(P3, QSize(293, 165), /*white_is_transparent=*/true);
+    Img_shema = new Surface(P3, QSize(293, 165), pictures.scale, /*white_is_transparent=*/true);
     Img_shema->move(680, 256);
 
     // The answer frame.

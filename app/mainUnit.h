@@ -31,7 +31,7 @@ public:
     // The one bench record of the run.
     BenchState bench;
 
-    // Built-in pictures, loaded once with the window.
+    // Built-in pictures, at the scale of the window's screen.
     const Pictures pictures;
 
     // Bottom strip.

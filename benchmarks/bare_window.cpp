@@ -6,13 +6,20 @@
 // (Arial, 24 px), so that it pays the start-up of the font machinery as every
 // window with text does.
 //
+// With BARE_WINDOW_WIDGETS=1 it holds one button and one label in the
+// program's font instead: the smallest real Widgets window, which pays for the
+// style and the widgets' own start-up too. This is the yardstick the start-up
+// targets are set against.
+//
 // With AMMETER_EXIT_AFTER_FIRST_FRAME=1 it prints the milliseconds from its
 // process start to its first paint and exits there; first_frame measures the
 // same moment from outside, and this figure lets one check that it does.
 
 #include <QApplication>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -59,6 +66,14 @@ public:
         setPalette(white);
         setAutoFillBackground(true);
         setFixedSize(992, 669);
+        if (qEnvironmentVariable("BARE_WINDOW_WIDGETS") == QLatin1String("1")) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(24);
+            font.setStyleHint(QFont::SansSerif);
+            setFont(font);
+            (new QLabel(QStringLiteral("Лабораторная работа"), this))->setGeometry(24, 16, 243, 27);
+            (new QPushButton(QStringLiteral("Закрыть"), this))->setGeometry(856, 630, 120, 28);
+        }
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             move(screen->geometry().center() - QPoint(992 / 2, 669 / 2));
         }

@@ -9,12 +9,12 @@
 //                                        redraw, then let the shown window
 //                                        repaint the two surfaces
 //   bench_paint_st --benchmark_filter=schematic
-//                                        the schematic surface's share: making
-//                                        its white transparent
+//                                        the schematic surface's share of the
+//                                        repaint: making its white transparent
 //
-// Each redraw allocates large temporaries (see schematic_surface_changed), so
-// its time depends on whether the allocator hands back pages already mapped or
-// fresh ones that fault in: run with --benchmark_repetitions=5 to see both.
+// Run with --benchmark_repetitions=5 or more: the machine's load moves the
+// times. benchmarks/instructions.sh counts the instructions of paint_st(),
+// which hardly move.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -61,13 +61,14 @@ void paint_st_shown(benchmark::State& state)
     }
 }
 
-// The part of paint_st() that makes the schematic's white transparent: what
-// Img_shema does with its canvas after each redraw.
+// Making the schematic's white transparent: what Img_shema does with its
+// canvas once after each redraw, when it is next painted.
 void schematic_surface_changed(benchmark::State& state)
 {
     TForm1& form = *Form1;
     for (auto _ : state) {
         form.Img_shema->changed();
+        benchmark::DoNotOptimize(form.Img_shema->shown().constBits());
     }
 }
 

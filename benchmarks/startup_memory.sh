@@ -18,9 +18,18 @@
 #
 # Each run also reads the processor time the program used up to its first
 # frame; that figure moves far less with the machine's load than the wall
-# time does. A third program, the bare window drawing one line of text
-# (BARE_WINDOW_TEXT=1), shows how much any window with text pays for the
-# font machinery.
+# time does.
+#
+# The yardstick of the targets is the bare window holding one button and one
+# label in the program's font (BARE_WINDOW_WIDGETS=1), the smallest real
+# Widgets window. Beside it the empty bare window and the bare window drawing
+# one line of text (BARE_WINDOW_TEXT=1) show how much any window pays for the
+# font machinery and for the widgets.
+#
+#   COMPARE_WITH=path/to/other/ammeter-lab benchmarks/startup_memory.sh
+#                                         also times another build of the
+#                                         program, interleaved with the rest,
+#                                         for a before-and-after in one run
 #
 # One run of each is made first and thrown away, so that every measured run
 # starts with the libraries and fonts in the page cache. The runs of the
@@ -47,6 +56,19 @@ measure() {  # results-file command...
   "$build/benchmarks/first_frame" --settle-ms "$settle_ms" -- "$@" 2>>"$results/stderr" >>"$results/$file"
 }
 
+programs="app bare text widgets"
+[ -n "${COMPARE_WITH:-}" ] && programs="$programs other"
+
+run() {  # results-file program-name
+  case $2 in
+  app) measure "$1" "$build/ammeter-lab" ;;
+  bare) measure "$1" "$build/benchmarks/bare_window" ;;
+  text) measure "$1" env BARE_WINDOW_TEXT=1 "$build/benchmarks/bare_window" ;;
+  widgets) measure "$1" env BARE_WINDOW_WIDGETS=1 "$build/benchmarks/bare_window" ;;
+  other) measure "$1" "$COMPARE_WITH" ;;
+  esac
+}
+
 median() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
@@ -55,22 +77,24 @@ field() {  # name file: the values of one field, one a line
   sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$results/$2"
 }
 
-measure warm-up "$build/ammeter-lab"
-measure warm-up "$build/benchmarks/bare_window"
-measure warm-up env BARE_WINDOW_TEXT=1 "$build/benchmarks/bare_window"
+for program in $programs; do
+  run warm-up "$program"
+done
 i=0
 while [ "$i" -lt "$runs" ]; do
-  measure app "$build/ammeter-lab"
-  measure bare "$build/benchmarks/bare_window"
-  measure text env BARE_WINDOW_TEXT=1 "$build/benchmarks/bare_window"
+  for program in $programs; do
+    run "$program" "$program"
+  done
   i=$((i + 1))
 done
-if [ ! -s "$results/app" ] || [ ! -s "$results/bare" ] || [ ! -s "$results/text" ]; then
-  cat "$results/stderr" >&2
-  exit 1
-fi
+for program in $programs; do
+  if [ ! -s "$results/$program" ]; then
+    cat "$results/stderr" >&2
+    exit 1
+  fi
+done
 
-for file in app bare text; do
+for file in $programs; do
   for name in first_frame_ms cpu_ms max_rss_kb; do
     field "$name" "$file" | median >"$results/$file.$name"
   done
@@ -79,22 +103,30 @@ for file in app bare text; do
   echo "$file: peak memory $(field max_rss_kb "$file" | tr '\n' ' ')kB"
 done
 
-# The yardstick of the targets is the bare window; the bare window with one
-# line of text shows how much of the difference any window with text pays.
-awk -v runs="$runs" \
-    -v app_ms="$(cat "$results/app.first_frame_ms")" -v bare_ms="$(cat "$results/bare.first_frame_ms")" \
-    -v text_ms="$(cat "$results/text.first_frame_ms")" \
-    -v app_cpu="$(cat "$results/app.cpu_ms")" -v bare_cpu="$(cat "$results/bare.cpu_ms")" \
-    -v text_cpu="$(cat "$results/text.cpu_ms")" \
-    -v app_kb="$(cat "$results/app.max_rss_kb")" -v bare_kb="$(cat "$results/bare.max_rss_kb")" \
-    -v text_kb="$(cat "$results/text.max_rss_kb")" 'BEGIN {
-  verdict = "target: ammeter-lab at most 1.30 x the bare window"
-  printf "\nMedians of %d runs under Xvfb     ammeter-lab   bare window   ratio   with text   ratio\n", runs
-  printf "start-up to the first frame, ms   %11.1f   %11.1f   %5.2f   %9.1f   %5.2f  %s\n", \
-    app_ms, bare_ms, app_ms / bare_ms, text_ms, app_ms / text_ms, app_ms / bare_ms <= 1.3 ? "met" : "MISSED"
-  printf "processor time to it, ms          %11.1f   %11.1f   %5.2f   %9.1f   %5.2f\n", \
-    app_cpu, bare_cpu, app_cpu / bare_cpu, text_cpu, app_cpu / text_cpu
-  printf "peak resident memory, MB          %11.1f   %11.1f   %5.2f   %9.1f   %5.2f  %s\n", \
-    app_kb / 1024, bare_kb / 1024, app_kb / bare_kb, text_kb / 1024, app_kb / text_kb, app_kb / bare_kb <= 1.3 ? "met" : "MISSED"
-  printf "(%s; \"with text\": the bare window drawing one line in the program font)\n", verdict
-}'
+# One line per measured figure: each program's median and its ratio to the
+# yardstick, the bare window with one button and one label.
+report() {  # title field scale target
+  line=$(printf '%-30s' "$1")
+  for file in $programs; do
+    line="$line $(awk -v v="$(cat "$results/$file.$2")" -v y="$(cat "$results/widgets.$2")" -v k="$3" \
+      'BEGIN { printf "%7.1f %5.2f", v / k, v / y }')"
+  done
+  verdict=""
+  if [ -n "$4" ]; then
+    verdict=$(awk -v v="$(cat "$results/app.$2")" -v y="$(cat "$results/widgets.$2")" -v t="$4" \
+      'BEGIN { printf "%s (target %.2f)", v / y <= t ? "met" : "MISSED", t }')
+  fi
+  echo "$line  $verdict"
+}
+printf '\nMedians of %d runs, interleaved; each figure with its ratio to "widgets"\n' "$runs"
+header=$(printf '%-30s' "")
+for file in $programs; do
+  header="$header $(printf '%13s' "$file")"
+done
+echo "$header"
+report "start-up to first frame, ms" first_frame_ms 1 1.20
+report "processor time to it, ms" cpu_ms 1 ""
+report "peak resident memory, MB" max_rss_kb 1024 1.12
+echo '(app: ammeter-lab; bare: an empty window of the same size and flags; text: the bare window'
+echo ' drawing one line in the program font; widgets: the bare window with one button and one'
+echo ' label, the yardstick of the targets; other: the program named by COMPARE_WITH)'

@@ -16,8 +16,8 @@ void TForm1::paint_st()
 
     QPainter bench_painter(&Img_osn->canvas());
     QPainter schema_painter(&Img_shema->canvas());
-    bench_painter.fillRect(Img_osn->canvas().rect(), Qt::white);
-    schema_painter.fillRect(Img_shema->canvas().rect(), Qt::white);
+    bench_painter.fillRect(Img_osn->rect(), Qt::white);
+    schema_painter.fillRect(Img_shema->rect(), Qt::white);
 
     bench_painter.drawPixmap(layout.box, pictures.Img_Rm);
     for (std::size_t n = 0; n < plug_offsets.size(); ++n) {
@@ -36,6 +36,13 @@ void TForm1::paint_st()
     bench_painter.drawPixmap(layout.meter, pictures.Img_amp);
 
     bench_painter.setPen(QPen(QColor(192, 192, 192), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // On pixels of their own size the wires cover, across each point, the
+    // pixel before it, its own and the one after; on the finer pixels of a
+    // larger scale the same pen would lie half a pixel up and to the left, so
+    // it is moved back onto the same place.
+    if (pictures.scale > 1) {
+        bench_painter.translate(0.5, 0.5);
+    }
     for (const std::vector<QPoint>& stroke : layout.wires) {
         bench_painter.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
     }

@@ -1,46 +1,93 @@
 #include "display/pictures.h"
 
+#include <QHash>
+#include <QtEndian>
+
+#include "display/built_in_pictures.h"
+
 namespace {
 
-QPixmap sprite(const QString& name) { return QPixmap::fromImage(sprite_from(load_picture(name))); }
-
-QPixmap opaque(const QString& name) { return QPixmap::fromImage(load_picture(name)); }
-
-}  // namespace
-
-QImage load_picture(const QString& name)
+const BuiltInPicture* find_built_in(const QString& name, int scale)
 {
-    return QImage(QStringLiteral(":/pictures/%1.png").arg(name));
-}
-
-QImage sprite_from(const QImage& stored)
-{
-    // Premultiplied, the form the painter draws from without converting again.
-    QImage image = stored.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (row[x] == qRgb(0, 0, 0)) {
-                row[x] = qRgba(0, 0, 0, 0);
-            }
+    const BuiltInPictureSet& set = scale == 2 ? built_in_pictures_2x : built_in_pictures_1x;
+    for (std::size_t i = 0; i < set.count; ++i) {
+        if (name == QLatin1String(set.pictures[i].name)) {
+            return &set.pictures[i];
         }
     }
+    return nullptr;
+}
+
+QImage wrap(const BuiltInPicture& picture, int scale)
+{
+    const QImage::Format format = picture.has_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const qsizetype bytes_per_line = qsizetype{4} * picture.width;
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        // The pixels are stored little-endian; a big-endian machine needs its own copy.
+        QImage image(picture.width, picture.height, format);
+        for (int y = 0; y < picture.height; ++y) {
+            qFromLittleEndian<quint32>(picture.pixels + y * bytes_per_line, picture.width, image.scanLine(y));
+        }
+        image.setDevicePixelRatio(scale);
+        return image;
+    }
+    if (scale == 1) {
+        // Over read-only data: any write to the image makes a copy first.
+        return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, bytes_per_line,
+                      format);
+    }
+    // An image over read-only data would be copied to take another device
+    // pixel ratio, so this one is made as if over writable data. It is never
+    // written: load_picture() keeps it for the whole run, and while a second
+    // reference lives, every write to an image copies it first.
+    QImage image(reinterpret_cast<uchar*>(const_cast<char*>(picture.pixels)), picture.width, picture.height,
+                 bytes_per_line, format);
+    image.setDevicePixelRatio(scale);
     return image;
 }
 
-Pictures::Pictures()
-    : Image1(sprite("Image1")),
-      Image2(opaque("Image2")),
-      Img_Rm(opaque("Img_Rm")),
-      Img_kluch(sprite("Img_kluch")),
-      Img_akum(sprite("Img_akum")),
-      Img_vk0(opaque("Img_vk0")),
-      Img_vk1(opaque("Img_vk1")),
-      Img_amp(opaque("Img_amp")),
-      Img_sh1(sprite("Img_sh1")),
-      Img_sh2(sprite("Img_sh2")),
-      Img_sh3(sprite("Img_sh3")),
-      Img_str(sprite("Img_str")),
-      icon(opaque("icon48"))
+QPixmap pixmap(const QString& name, int scale)
+{
+    // Already in the form the pixmap keeps, so the pixmap shares the pixels.
+    return QPixmap::fromImage(load_picture(name, scale), Qt::NoOpaqueDetection);
+}
+
+}  // namespace
+
+int picture_scale(qreal device_pixel_ratio) { return device_pixel_ratio >= 1.5 ? 2 : 1; }
+
+QImage load_picture(const QString& name, int scale)
+{
+    const BuiltInPicture* picture = find_built_in(name, scale);
+    if (picture == nullptr) {
+        return {};
+    }
+    if (scale == 1) {
+        return wrap(*picture, scale);
+    }
+    // One image for each picture at twice the size, kept for the whole run (see wrap()).
+    static QHash<const BuiltInPicture*, QImage> kept;
+    auto found = kept.find(picture);
+    if (found == kept.end()) {
+        found = kept.insert(picture, wrap(*picture, scale));
+    }
+    return *found;
+}
+
+Pictures::Pictures(int wanted_scale)
+    : scale(wanted_scale == 2 ? 2 : 1),
+      Image1(pixmap(QStringLiteral("Image1"), scale)),
+      Image2(pixmap(QStringLiteral("Image2"), scale)),
+      Img_Rm(pixmap(QStringLiteral("Img_Rm"), scale)),
+      Img_kluch(pixmap(QStringLiteral("Img_kluch"), scale)),
+      Img_akum(pixmap(QStringLiteral("Img_akum"), scale)),
+      Img_vk0(pixmap(QStringLiteral("Img_vk0"), scale)),
+      Img_vk1(pixmap(QStringLiteral("Img_vk1"), scale)),
+      Img_amp(pixmap(QStringLiteral("Img_amp"), scale)),
+      Img_sh1(pixmap(QStringLiteral("Img_sh1"), scale)),
+      Img_sh2(pixmap(QStringLiteral("Img_sh2"), scale)),
+      Img_sh3(pixmap(QStringLiteral("Img_sh3"), scale)),
+      Img_str(pixmap(QStringLiteral("Img_str"), scale)),
+      icon(pixmap(QStringLiteral("icon48"), scale))
 {
 }

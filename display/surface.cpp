@@ -3,37 +3,72 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-Surface::Surface(QWidget* parent, QSize size, bool white_is_transparent)
-    : QWidget(parent),
-      canvas_(size, QImage::Format_RGB32),
-      shown_(white_is_transparent ? QImage(size, QImage::Format_ARGB32_Premultiplied) : QImage()),
-      white_is_transparent_(white_is_transparent)
+Surface::Surface(QWidget* parent, QSize size, int scale, bool white_is_transparent)
+    : QWidget(parent), canvas_(size * scale, QImage::Format_RGB32), white_is_transparent_(white_is_transparent)
 {
+    canvas_.setDevicePixelRatio(scale);
     canvas_.fill(Qt::white);
     resize(size);
     setAttribute(Qt::WA_OpaquePaintEvent, !white_is_transparent);
-    changed();
 }
 
 void Surface::changed()
 {
-    if (white_is_transparent_) {
-        const QRgb white = qRgb(255, 255, 255);
-        for (int y = 0; y < canvas_.height(); ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(canvas_.constScanLine(y));
-            auto* to = reinterpret_cast<QRgb*>(shown_.scanLine(y));
-            for (int x = 0; x < canvas_.width(); ++x) {
-                to[x] = from[x] == white ? 0 : from[x];
-            }
+    shown_stale_ = true;
+    update();
+}
+
+const QImage& Surface::shown() const
+{
+    if (!white_is_transparent_) {
+        return canvas_;
+    }
+    if (!shown_stale_) {
+        return shown_;
+    }
+    if (shown_.size() != canvas_.size()) {
+        shown_ = QImage(canvas_.size(), QImage::Format_ARGB32_Premultiplied);
+        shown_.setDevicePixelRatio(canvas_.devicePixelRatio());
+    }
+    // 32-bit rows have no padding, so both images are one run of pixels. The
+    // pass goes in blocks of a fixed size, which the compiler does several
+    // pixels at a time: it costs about what a copy costs.
+    const auto* from = reinterpret_cast<const QRgb*>(canvas_.constBits());
+    auto* to = reinterpret_cast<QRgb*>(shown_.bits());
+    const qsizetype count = canvas_.sizeInBytes() / qsizetype{sizeof(QRgb)};
+    const QRgb white = qRgb(255, 255, 255);
+    constexpr int block = 8;
+    qsizetype i = 0;
+    for (; i + block <= count; i += block) {
+        QRgb pixels[block];
+        for (int k = 0; k < block; ++k) {
+            pixels[k] = from[i + k];
+        }
+        for (int k = 0; k < block; ++k) {
+            pixels[k] &= 0u - static_cast<QRgb>(pixels[k] != white);  // white becomes 0, transparent
+        }
+        for (int k = 0; k < block; ++k) {
+            to[i + k] = pixels[k];
         }
     }
-    update();
+    for (; i < count; ++i) {
+        to[i] = from[i] == white ? 0 : from[i];
+    }
+    shown_stale_ = false;
+    return shown_;
 }
 
 void Surface::paintEvent(QPaintEvent* event)
 {
+    // The canvas counts in its own pixels: scale times the widget's.
+    const QRect area = event->rect();
+    const qreal scale = canvas_.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(event->rect(), shown(), event->rect());
+    // On a screen whose ratio is not the canvas's (1.5, say) the canvas is
+    // scaled on the way; smoothly, so that no line is lost.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != scale);
+    painter.drawImage(area, shown(),
+                      QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
 }
 
 ClickArea::ClickArea(QWidget* parent) : QWidget(parent)

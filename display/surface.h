@@ -8,20 +8,26 @@
 // A drawing surface that keeps what is drawn on it: routines paint into
 // canvas(), then call changed(); the window repaints it from the canvas
 // whenever needed.
+//
+// The canvas has scale times the surface's size in pixels and the scale as
+// its device pixel ratio: a painter on it works in the surface's own
+// coordinates, and pictures of the same scale are copied onto it one to one,
+// as the canvas is onto the screen. At scale 1 canvas pixels are surface pixels.
 class Surface : public QWidget {
     Q_OBJECT
 
 public:
     // With white_is_transparent the surface shows only what is not white, over
     // whatever lies beneath it.
-    Surface(QWidget* parent, QSize size, bool white_is_transparent = false);
+    Surface(QWidget* parent, QSize size, int scale, bool white_is_transparent = false);
 
     QImage& canvas() { return canvas_; }
     const QImage& canvas() const { return canvas_; }
 
     // What is shown on screen: the canvas, with white made transparent where
-    // the surface asks for it.
-    const QImage& shown() const { return white_is_transparent_ ? shown_ : canvas_; }
+    // the surface asks for it. That is made when it is next needed after a
+    // change, once, and not at all while the surface is never painted.
+    const QImage& shown() const;
 
     // Call after painting into the canvas.
     void changed();
@@ -31,7 +37,8 @@ protected:
 
 private:
     QImage canvas_;
-    QImage shown_;  // kept allocated, so a redraw allocates nothing
+    mutable QImage shown_;  // allocated when first needed and kept, so a redraw allocates nothing
+    mutable bool shown_stale_ = true;
     bool white_is_transparent_;
 };
 

@@ -1,14 +1,24 @@
 // The built-in pictures, as compiled into the program: their sizes and kinds,
 // and every pixel that the bench drawing, the needle and the schematics rely
-// on. Each row names a picture, an area of it and what that area must hold.
+// on. Each row names a picture, an area of it and what that area must hold;
+// the picture at twice the size must hold the same at twice the coordinates:
+// its kind pixel by pixel, and the rest as it looks at its own size.
+// Then every built-in picture against the PNG file it is made from, and the
+// pictures of the window sharing the built-in pixels.
 
+#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "display/bench_layout.h"
 #include "display/pictures.h"
+
+#ifndef AMMETER_ASSETS_DIR
+#error "the build names the folder of the PNG files"
+#endif
 
 namespace {
 
@@ -324,6 +334,31 @@ std::vector<Placed> placed_pictures(int task)
     };
 }
 
+// A picture at twice the size as it looks at its own size: each block of 2 × 2
+// pixels becomes one, the mean of its colours, where an undrawn pixel counts
+// as the white it shows (as the painting of a sprite blends its edges toward
+// white); a block undrawn throughout stays undrawn.
+QImage seen_at_half_size(const QImage& twice)
+{
+    QImage seen(twice.width() / 2, twice.height() / 2, QImage::Format_ARGB32);
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            int sum[3] = {0, 0, 0};
+            int undrawn = 0;
+            for (const QPoint at : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                const QRgb c = twice.pixel(2 * x + at.x(), 2 * y + at.y());
+                const bool shows_white = qAlpha(c) == 0;
+                undrawn += shows_white ? 1 : 0;
+                sum[0] += shows_white ? 255 : qRed(c);
+                sum[1] += shows_white ? 255 : qGreen(c);
+                sum[2] += shows_white ? 255 : qBlue(c);
+            }
+            seen.setPixel(x, y, undrawn == 4 ? 0 : qRgb((sum[0] + 2) / 4, (sum[1] + 2) / 4, (sum[2] + 2) / 4));
+        }
+    }
+    return seen;
+}
+
 QString describe(QRgb c)
 {
     return QStringLiteral("(%1,%2,%3,a%4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
@@ -339,6 +374,15 @@ class TestPictures : public QObject {
 private slots:
     void picture_holds_what_the_bench_relies_on_data();
     void picture_holds_what_the_bench_relies_on();
+    void built_in_picture_is_its_file_data();
+    void built_in_picture_is_its_file();
+    void window_pictures_share_the_built_in_pixels_data();
+    void window_pictures_share_the_built_in_pixels();
+    void writing_to_a_picture_leaves_the_built_in_one_data();
+    void writing_to_a_picture_leaves_the_built_in_one();
+
+private:
+    void check(const QString& picture, int scale, QRect area, Want want);
 };
 
 void TestPictures::picture_holds_what_the_bench_relies_on_data()
@@ -420,23 +464,43 @@ void TestPictures::picture_holds_what_the_bench_relies_on()
     QFETCH(QRect, area);
     QFETCH(Want, want);
 
-    const QImage stored = load_picture(picture);
+    check(picture, 1, area, want);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    check(picture, 2, area, want);
+    if (QTest::currentTestFailed()) {
+        qWarning("in the picture at twice the size, %s@2x.png", qPrintable(picture));
+    }
+}
+
+// Checks the picture at a scale. At scale 2 the kind of picture must hold for
+// every pixel of the area at twice its coordinates; what the area shows must
+// hold for the picture as seen at its own size.
+void TestPictures::check(const QString& picture, int scale, QRect area, Want want)
+{
+    const QImage stored = load_picture(picture, scale);
     QVERIFY2(!stored.isNull(), qPrintable(picture + QStringLiteral(" is not compiled in")));
-    const QImage image = stored.convertToFormat(QImage::Format_ARGB32);
+    QImage image = stored.convertToFormat(QImage::Format_ARGB32);
 
     if (want == Want::Size) {
-        QCOMPARE(image.size(), area.size());
+        QCOMPARE(image.size(), area.size() * scale);
         return;
+    }
+    if (want == Want::Sprite || want == Want::Opaque || want == Want::TrueColour) {
+        area = QRect(area.topLeft() * scale, area.size() * scale);
+    } else if (scale == 2) {
+        image = seen_at_half_size(image);
     }
     QVERIFY2(image.rect().contains(area), "the area lies outside the picture");
 
     const std::vector<QPoint> corners{area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()};
     switch (want) {
     case Want::Sprite: {
-        const QImage shown = sprite_from(stored);
+        // Compiled in as it is shown: the background already transparent.
         for (const QPoint corner : corners) {
             QVERIFY2(background(image.pixel(corner)), qPrintable(describe(image.pixel(corner))));
-            QCOMPARE(qAlpha(shown.pixel(corner)), 0);
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
         }
         // Anything drawn is a few units above black, so it never vanishes.
         for (int y = 0; y < image.height(); ++y) {
@@ -557,5 +621,104 @@ void TestPictures::picture_holds_what_the_bench_relies_on()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPictures)
+// Every built-in picture at both scales against its PNG file, read as the
+// program once read its pictures at start-up: decoded, a sprite's pure black
+// made transparent, and handed to a pixmap; nothing may differ.
+void TestPictures::built_in_picture_is_its_file_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("sprite");
+
+    const QStringList sprites = QStringLiteral(AMMETER_SPRITES).split(QLatin1Char(','));
+    const QStringList plain = QStringLiteral(AMMETER_PLAIN_PICTURES).split(QLatin1Char(','));
+    for (const int scale : {1, 2}) {
+        for (const QString& name : sprites + plain) {
+            QTest::addRow("%s at scale %d", qPrintable(name), scale) << name << scale << sprites.contains(name);
+        }
+    }
+}
+
+void TestPictures::built_in_picture_is_its_file()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, scale);
+    QFETCH(bool, sprite);
+
+    const QString file = QStringLiteral(AMMETER_ASSETS_DIR "/%1%2.png")
+                             .arg(picture, scale == 2 ? QStringLiteral("@2x") : QString());
+    const QImage decoded(file);
+    QVERIFY2(!decoded.isNull(), qPrintable(file + QStringLiteral(" cannot be read")));
+    const QImage expected = QPixmap::fromImage(sprite ? sprite_from(decoded) : decoded).toImage();
+
+    const QImage built_in = load_picture(picture, scale);
+    QVERIFY2(!built_in.isNull(), qPrintable(picture + QStringLiteral(" is not compiled in")));
+    QCOMPARE(built_in.format(), expected.format());
+    QCOMPARE(built_in.size(), expected.size());
+    QCOMPARE(built_in.devicePixelRatio(), qreal(scale));
+    for (int y = 0; y < expected.height(); ++y) {
+        if (std::memcmp(built_in.constScanLine(y), expected.constScanLine(y), std::size_t(expected.width()) * 4) != 0) {
+            QFAIL(qPrintable(QStringLiteral("row %1 differs from the file").arg(y)));
+        }
+    }
+}
+
+void TestPictures::window_pictures_share_the_built_in_pixels_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("scale 1") << 1;
+    QTest::newRow("scale 2") << 2;
+}
+
+// The window's pixmaps are the compiled-in pixels themselves, neither decoded
+// nor copied, and take the same room in the window at either scale.
+void TestPictures::window_pictures_share_the_built_in_pixels()
+{
+    QFETCH(int, scale);
+
+    const Pictures pictures(scale);
+    QCOMPARE(pictures.scale, scale);
+    const std::pair<const QPixmap*, const char*> members[] = {
+        {&pictures.Image1, "Image1"},   {&pictures.Image2, "Image2"},   {&pictures.Img_Rm, "Img_Rm"},
+        {&pictures.Img_kluch, "Img_kluch"}, {&pictures.Img_akum, "Img_akum"}, {&pictures.Img_vk0, "Img_vk0"},
+        {&pictures.Img_vk1, "Img_vk1"}, {&pictures.Img_amp, "Img_amp"}, {&pictures.Img_sh1, "Img_sh1"},
+        {&pictures.Img_sh2, "Img_sh2"}, {&pictures.Img_sh3, "Img_sh3"}, {&pictures.Img_str, "Img_str"},
+        {&pictures.icon, "icon48"},
+    };
+    for (const auto& [pixmap, name] : members) {
+        const QString picture = QString::fromLatin1(name);
+        const QImage built_in = load_picture(picture, scale);
+        QVERIFY2(!pixmap->isNull(), name);
+        QCOMPARE(pixmap->devicePixelRatio(), qreal(scale));
+        QCOMPARE(pixmap->deviceIndependentSize().toSize(), load_picture(picture, 1).size());
+        QVERIFY2(pixmap->toImage().constBits() == built_in.constBits(),
+                 qPrintable(picture + QStringLiteral(" was copied")));
+    }
+}
+
+void TestPictures::writing_to_a_picture_leaves_the_built_in_one_data()
+{
+    window_pictures_share_the_built_in_pixels_data();
+}
+
+// The compiled-in pixels are read-only: whoever paints on a picture paints on
+// a copy of it, and the next one loaded is as built.
+void TestPictures::writing_to_a_picture_leaves_the_built_in_one()
+{
+    QFETCH(int, scale);
+
+    QImage image = load_picture(QStringLiteral("Img_Rm"), scale);
+    const QImage built = image.copy();
+    image.fill(Qt::red);
+    image.setPixel(0, 0, qRgb(0, 255, 0));
+    QCOMPARE(load_picture(QStringLiteral("Img_Rm"), scale), built);
+
+    const Pictures pictures(scale);
+    QPixmap pixmap = pictures.Img_amp;
+    QPainter(&pixmap).fillRect(QRect(0, 0, 20, 20), Qt::red);
+    QVERIFY(pixmap.toImage() != pictures.Img_amp.toImage());
+    QCOMPARE(pictures.Img_amp.toImage(), load_picture(QStringLiteral("Img_amp"), scale));
+}
+
+QTEST_MAIN(TestPictures)
 #include "test_pictures.moc"

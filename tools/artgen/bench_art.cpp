@@ -90,16 +90,16 @@ void bevel(QPainter& p, const QPainterPath& shape, qreal width, int light_alpha,
 // values under the coils at y 51–64; the Ω at x 124–137, y 82–94. The red
 // value label of the program stands at (92, 76), left of the Ω.
 
-QImage paint_resistance_box()
+QImage paint_resistance_box(int scale)
 {
-    QImage image = opaque_canvas(228, 137);
+    QImage image = opaque_canvas(228, 137, scale);
     QPainter p(&image);
     smooth(p);
 
     // Shadow on the table under the box and its feet.
     QPainterPath footprint;
     footprint.addRoundedRect(QRectF(6, 108, 216, 24), 10, 10);
-    p.drawImage(0, 0, soft_shadow(image.size(), footprint, QPointF(3, 2), 3, QColor(40, 36, 30, 80)));
+    p.drawImage(0, 0, soft_shadow(image, footprint, QPointF(3, 2), 3, QColor(40, 36, 30, 80)));
 
     // Two slanted grey feet.
     for (int side = 0; side < 2; ++side) {
@@ -179,7 +179,7 @@ QImage paint_resistance_box()
         u.lineTo(coil.centre + half, 16);
 
         const QPainterPath thick = QPainterPathStroker(QPen(Qt::black, 5.5, Qt::SolidLine, Qt::FlatCap)).createStroke(u);
-        p.drawImage(0, 0, soft_shadow(image.size(), thick, QPointF(1.6, 1.8), 1.5, QColor(90, 70, 40, 110)));
+        p.drawImage(0, 0, soft_shadow(image, thick, QPointF(1.6, 1.8), 1.5, QColor(90, 70, 40, 110)));
         p.setPen(QPen(kBrassDeep, 5.5, Qt::SolidLine, Qt::FlatCap));
         p.setBrush(Qt::NoBrush);
         p.drawPath(u);
@@ -217,7 +217,7 @@ QImage paint_resistance_box()
     {
         QPainterPath bar;
         bar.addRect(QRectF(16, 5, 197, 12));
-        p.drawImage(0, 0, soft_shadow(image.size(), bar, QPointF(1.5, 2), 1.5, QColor(80, 60, 30, 120)));
+        p.drawImage(0, 0, soft_shadow(image, bar, QPointF(1.5, 2), 1.5, QColor(80, 60, 30, 120)));
     }
     p.setRenderHint(QPainter::Antialiasing, false);
     const std::array<std::pair<int, int>, 5> blocks{{{16, 45}, {49, 88}, {93, 132}, {137, 175}, {180, 212}}};
@@ -247,7 +247,7 @@ QImage paint_resistance_box()
         p.drawImage(0, 0, [&] {
             QPainterPath w;
             w.addEllipse(washer);
-            return soft_shadow(image.size(), w, QPointF(1.2, 1.6), 1.2, QColor(40, 30, 20, 120));
+            return soft_shadow(image, w, QPointF(1.2, 1.6), 1.2, QColor(40, 30, 20, 120));
         }());
         QLinearGradient steel(washer.topLeft(), washer.bottomRight());
         steel.setColorAt(0, QColor(92, 94, 100));
@@ -298,9 +298,9 @@ QImage paint_resistance_box()
 // width, the brass shaft on columns 4–12 (rows 16–36), and the brass jaws on
 // columns 2–13 (rows 18–29) that lie on the box's bar across the gap.
 
-QImage paint_plug_key()
+QImage paint_plug_key(int scale)
 {
-    QImage layer = sprite_layer(17, 37);
+    QImage layer = sprite_layer(17, 37, scale);
     QPainter p(&layer);
     smooth(p);
     // The key's silhouette is exact: smoothing inside it, nothing outside.
@@ -377,9 +377,9 @@ QImage paint_plug_key()
 // right. The wires end at (13, 43) and (152–153, 43), on the brass clamps
 // beside the posts.
 
-QImage paint_battery()
+QImage paint_battery(int scale)
 {
-    QImage layer = sprite_layer(166, 146);
+    QImage layer = sprite_layer(166, 146, scale);
     QPainter p(&layer);
     smooth(p);
     // The shadow stays clear of the picture's corners, which must be background.
@@ -393,7 +393,7 @@ QImage paint_battery()
     {
         QPainterPath base;
         base.addRoundedRect(QRectF(5, 120, 158, 16), 6, 6);
-        p.drawImage(0, 0, soft_shadow(layer.size(), base, QPointF(3, 4), 3, QColor(20, 20, 24, 150)));
+        p.drawImage(0, 0, soft_shadow(layer, base, QPointF(3, 4), 3, QColor(20, 20, 24, 150)));
     }
 
     // Front face of the case.
@@ -556,15 +556,15 @@ QImage paint_battery()
 // the middles of the four edges, where the wires end: (50, 4), (50, 97),
 // (1, 50) and (100, 50).
 
-QImage paint_switch(bool on)
+QImage paint_switch(bool on, int scale)
 {
-    QImage image = opaque_canvas(103, 103);
+    QImage image = opaque_canvas(103, 103, scale);
     QPainter p(&image);
     smooth(p);
 
     QPainterPath plate;
     plate.addRoundedRect(QRectF(3, 6, 97, 91), 9, 9);
-    p.drawImage(0, 0, soft_shadow(image.size(), plate, QPointF(2, 2.5), 2, QColor(30, 30, 36, 110)));
+    p.drawImage(0, 0, soft_shadow(image, plate, QPointF(2, 2.5), 2, QColor(30, 30, 36, 110)));
 
     QLinearGradient steel(3, 6, 100, 97);
     steel.setColorAt(0, QColor(234, 236, 240));
@@ -614,7 +614,7 @@ QImage paint_switch(bool on)
     {
         QPainterPath seat;
         seat.addEllipse(centre, 33, 33);
-        p.drawImage(0, 0, soft_shadow(image.size(), seat, QPointF(1.5, 2), 1.5, QColor(20, 20, 26, 130)));
+        p.drawImage(0, 0, soft_shadow(image, seat, QPointF(1.5, 2), 1.5, QColor(20, 20, 26, 130)));
         QLinearGradient ring(17, 17, 83, 83);
         ring.setColorAt(0, QColor(128, 131, 138));
         ring.setColorAt(0.5, QColor(52, 54, 60));
@@ -634,7 +634,7 @@ QImage paint_switch(bool on)
     {
         QPainterPath cap;
         cap.addEllipse(centre, 29, 29);
-        p.drawImage(0, 0, soft_shadow(image.size(), cap, QPointF(1.2, 1.8), 1.2, QColor(0, 0, 0, 150)));
+        p.drawImage(0, 0, soft_shadow(image, cap, QPointF(1.2, 1.8), 1.2, QColor(0, 0, 0, 150)));
         QRadialGradient body(QPointF(40, 38), 44, QPointF(38, 34));
         if (on) {
             body.setColorAt(0, QColor(180, 255, 176));
@@ -674,7 +674,7 @@ QImage paint_switch(bool on)
     for (const QRectF& block : blocks) {
         QPainterPath b;
         b.addRoundedRect(block, 2, 2);
-        p.drawImage(0, 0, soft_shadow(image.size(), b, QPointF(1, 1.3), 1, QColor(20, 20, 20, 120)));
+        p.drawImage(0, 0, soft_shadow(image, b, QPointF(1, 1.3), 1, QColor(20, 20, 20, 120)));
         QLinearGradient g(block.topLeft(), block.bottomRight());
         g.setColorAt(0, kBrassLight);
         g.setColorAt(0.55, kBrass);
@@ -696,15 +696,15 @@ QImage paint_switch(bool on)
 // 49; the numbers 0, 1, 2 on y 28–39 above x 24, 124, 224; the A on x 120–128,
 // y 85–96. The program's needle stands over x 20–29, y 60–101 at zero.
 
-QImage paint_ammeter()
+QImage paint_ammeter(int scale)
 {
-    QImage image = opaque_canvas(248, 159);
+    QImage image = opaque_canvas(248, 159, scale);
     QPainter p(&image);
     smooth(p);
 
     QPainterPath body;
     body.addRoundedRect(QRectF(3, 3, 242, 152), 12, 12);
-    p.drawImage(0, 0, soft_shadow(image.size(), body, QPointF(2, 2.6), 2, QColor(20, 20, 26, 120)));
+    p.drawImage(0, 0, soft_shadow(image, body, QPointF(2, 2.6), 2, QColor(20, 20, 26, 120)));
 
     // Glossy black bezel.
     QLinearGradient bezel(3, 3, 120, 200);
@@ -798,7 +798,7 @@ QImage paint_ammeter()
     for (const QPointF c : {QPointF(67.5, 139.5), QPointF(183.5, 139.5)}) {
         QPainterPath nut;
         nut.addEllipse(c, 9.5, 9.5);
-        p.drawImage(0, 0, soft_shadow(image.size(), nut, QPointF(1.2, 1.6), 1.3, QColor(0, 0, 0, 170)));
+        p.drawImage(0, 0, soft_shadow(image, nut, QPointF(1.2, 1.6), 1.3, QColor(0, 0, 0, 170)));
         QLinearGradient nickel(c - QPointF(9, 9), c + QPointF(9, 9));
         nickel.setColorAt(0, QColor(246, 247, 250));
         nickel.setColorAt(0.45, QColor(186, 188, 194));
@@ -843,18 +843,23 @@ QImage paint_ammeter()
 // bar. Column 4 is the pointer. The outermost pixels of each step are blended
 // toward white by how much of them the ideal slanted edge would cover.
 
-QImage paint_needle()
+QImage paint_needle(int scale)
 {
-    QImage image(10, 42, QImage::Format_RGB32);
+    // Worked out row by row of the scaled picture, so that at scale 2 the
+    // slanted edges fade in steps half as high; every column is scale pixels wide.
+    QImage image(10 * scale, 42 * scale, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 0));
     const QColor body(14, 14, 18);
-    auto put = [&](int x, int y, qreal coverage) {
-        image.setPixelColor(x, y, mix(QColor(255, 255, 255), body, coverage));
+    auto put = [&](int x, int row, qreal coverage) {
+        for (int i = 0; i < scale; ++i) {
+            image.setPixelColor(x * scale + i, row, mix(QColor(255, 255, 255), body, coverage));
+        }
     };
 
     const int right_steps[] = {8, 17, 25, 33, 42};
     const int left_steps[] = {9, 18, 26, 34, 42};
-    for (int y = 0; y <= 40; ++y) {
+    for (int row = 0; row < 41 * scale; ++row) {
+        const int y = row / scale;
         int right = 5;
         int left = 4;
         for (int i = 0; i < 4; ++i) {
@@ -866,14 +871,15 @@ QImage paint_needle()
             }
         }
         for (int x = left; x <= right; ++x) {
-            put(x, y, 1.0);
+            put(x, row, 1.0);
         }
         // The newest column on each side is only partly covered by the slant.
         auto edge = [&](const int* steps, int column) {
             for (int i = 0; i < 4; ++i) {
                 if (y >= steps[i] && y < steps[i + 1] && steps[i + 1] != 42) {
-                    const qreal t = static_cast<qreal>(y - steps[i] + 1) / (steps[i + 1] - steps[i] + 1);
-                    put(column, y, 0.3 + 0.6 * t);
+                    const qreal t = static_cast<qreal>(row - steps[i] * scale + 1) /
+                                    ((steps[i + 1] - steps[i]) * scale + 1);
+                    put(column, row, 0.3 + 0.6 * t);
                 }
             }
         };
@@ -881,11 +887,16 @@ QImage paint_needle()
         edge(left_steps, left);
     }
     // The tip softens into the dial.
-    put(5, 0, 0.55);
-    put(5, 1, 0.8);
+    for (int i = 0; i < scale; ++i) {
+        put(5, i, 0.55);
+        put(5, scale + i, 0.8);
+    }
     // Base bar.
-    for (int x = 0; x < 10; ++x) {
-        image.setPixelColor(x, 41, mix(QColor(186, 188, 194), QColor(112, 114, 120), x / 9.0));
+    for (int x = 0; x < 10 * scale; ++x) {
+        for (int i = 0; i < scale; ++i) {
+            image.setPixelColor(x, 41 * scale + i,
+                                mix(QColor(186, 188, 194), QColor(112, 114, 120), x / (10.0 * scale - 1)));
+        }
     }
     return image;
 }

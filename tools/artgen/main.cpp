@@ -31,31 +31,46 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    const std::pair<const char*, std::function<QImage()>> pictures[] = {
-        {"Image1", paint_title},
-        {"Image2", paint_photograph},
-        {"Img_sh1", [] { return paint_schematic(1); }},
-        {"Img_sh2", [] { return paint_schematic(2); }},
-        {"Img_sh3", [] { return paint_schematic(3); }},
-        {"Img_Rm", paint_resistance_box},
-        {"Img_kluch", paint_plug_key},
-        {"Img_akum", paint_battery},
-        {"Img_vk0", [] { return paint_switch(false); }},
-        {"Img_vk1", [] { return paint_switch(true); }},
-        {"Img_amp", paint_ammeter},
-        {"Img_str", paint_needle},
-        {"icon48", [] { return paint_icon(48); }},
-        {"icon128", [] { return paint_icon(128); }},
-        {"icon256", [] { return paint_icon(256); }},
+    // Each picture the program draws is painted twice: NAME.png, and
+    // NAME@2x.png at twice the size for screens with a device pixel ratio of 2.
+    // The larger icons are for the desktop only.
+    struct Picture {
+        const char* name;
+        std::function<QImage(int scale)> paint;
+        bool twice;
     };
-    for (const auto& [name, paint] : pictures) {
-        const QString path = out.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-        const QImage image = paint();
-        if (!image.save(path, "PNG", 0)) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
-            return 1;
+    const Picture pictures[] = {
+        {"Image1", paint_title, true},
+        {"Image2", paint_photograph, true},
+        {"Img_sh1", [](int scale) { return paint_schematic(1, scale); }, true},
+        {"Img_sh2", [](int scale) { return paint_schematic(2, scale); }, true},
+        {"Img_sh3", [](int scale) { return paint_schematic(3, scale); }, true},
+        {"Img_Rm", paint_resistance_box, true},
+        {"Img_kluch", paint_plug_key, true},
+        {"Img_akum", paint_battery, true},
+        {"Img_vk0", [](int scale) { return paint_switch(false, scale); }, true},
+        {"Img_vk1", [](int scale) { return paint_switch(true, scale); }, true},
+        {"Img_amp", paint_ammeter, true},
+        {"Img_str", paint_needle, true},
+        {"icon48", [](int scale) { return paint_icon(48 * scale); }, true},
+        {"icon128", [](int) { return paint_icon(128); }, false},
+        {"icon256", [](int) { return paint_icon(256); }, false},
+    };
+    for (const Picture& picture : pictures) {
+        for (const int scale : {1, 2}) {
+            if (scale == 2 && !picture.twice) {
+                continue;
+            }
+            const QString file = QString::fromLatin1(picture.name) + (scale == 2 ? QStringLiteral("@2x") : QString());
+            const QString path = out.filePath(file + QStringLiteral(".png"));
+            QImage image = picture.paint(scale);
+            image.setDevicePixelRatio(1);  // the file keeps the pixels; the program knows the scale
+            if (!image.save(path, "PNG", 0)) {
+                std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            std::printf("%-13s %4d x %-4d %s\n", qPrintable(file), image.width(), image.height(), qPrintable(path));
         }
-        std::printf("%-10s %4d x %-4d %s\n", name, image.width(), image.height(), qPrintable(path));
     }
     return 0;
 }

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <vector>
 
-QImage sprite_layer(int width, int height)
+QImage sprite_layer(int width, int height, int scale)
 {
-    QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage layer(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
     layer.fill(Qt::transparent);
     return layer;
 }
@@ -36,9 +37,10 @@ QImage flatten_sprite(const QImage& layer)
     return out;
 }
 
-QImage opaque_canvas(int width, int height)
+QImage opaque_canvas(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     return image;
 }
@@ -149,9 +151,12 @@ void blur(QImage& image, int radius)
     }
 }
 
-QImage soft_shadow(QSize size, const QPainterPath& shape, QPointF offset, qreal blur_radius, const QColor& colour)
+QImage soft_shadow(const QImage& canvas, const QPainterPath& shape, QPointF offset, qreal blur_radius,
+                   const QColor& colour)
 {
-    QImage mask(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = canvas.devicePixelRatio();
+    QImage mask(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(scale);
     mask.fill(Qt::transparent);
     {
         QPainter p(&mask);
@@ -159,10 +164,10 @@ QImage soft_shadow(QSize size, const QPainterPath& shape, QPointF offset, qreal 
         p.translate(offset);
         p.fillPath(shape, colour);
     }
-    blur(mask, static_cast<int>(std::lround(blur_radius)));
+    blur(mask, static_cast<int>(std::lround(blur_radius * scale)));
     // The shadow fades out before the picture's edge, so that no cut line
     // shows where the picture meets the white around it.
-    const int fade = 4;
+    const int fade = static_cast<int>(std::lround(4 * scale));
     for (int y = 0; y < mask.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
         for (int x = 0; x < mask.width(); ++x) {

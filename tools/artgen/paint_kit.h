@@ -13,15 +13,20 @@
 // each channel, so that it never reads as the sprite's background.
 inline const QColor kInk(10, 10, 12);
 
+// Every picture is painted at a scale, 1 or 2: its canvas has scale times its
+// size in pixels and the scale as its device pixel ratio, so the painting
+// code works in the picture's own coordinates at either scale, and at scale 2
+// every point lands at twice its coordinates.
+
 // A sprite is painted on a transparent layer and then laid over white: every
 // pixel the painting touched gets its colour blended toward white by its
 // coverage, so edges fade into the white bench; untouched pixels become the
 // background, exactly #000000, which the program makes transparent.
-QImage sprite_layer(int width, int height);
+QImage sprite_layer(int width, int height, int scale);
 QImage flatten_sprite(const QImage& layer);
 
 // An opaque picture starts as a white rectangle.
-QImage opaque_canvas(int width, int height);
+QImage opaque_canvas(int width, int height, int scale);
 
 // A painter with anti-aliasing on.
 void smooth(QPainter& painter);
@@ -38,9 +43,9 @@ QPainterPath fit_to(const QPainterPath& outline, const QRectF& box);
 QPainterPath fit_height(const QPainterPath& outline, qreal centre_x, qreal top, qreal height);
 
 // A blurred copy of a shape's silhouette in the given colour, shifted by
-// `offset`, the size of the whole picture: a soft shadow to draw first. It
-// fades out toward the picture's edges.
-QImage soft_shadow(QSize size, const QPainterPath& shape, QPointF offset, qreal blur, const QColor& colour);
+// `offset`, the size and scale of the whole canvas: a soft shadow to draw
+// first. It fades out toward the picture's edges.
+QImage soft_shadow(const QImage& canvas, const QPainterPath& shape, QPointF offset, qreal blur, const QColor& colour);
 
 // Blurs an image in place (three box passes approximate a Gaussian).
 void blur(QImage& image, int radius);

@@ -27,9 +27,9 @@ const QString kSans = QStringLiteral("Liberation Sans");
 //   task 3: ammeter on the left wire y 83–115, resistor on the top wire
 //           x 143–222 with R below, switch gap y 29–57.
 
-QImage paint_schematic(int task)
+QImage paint_schematic(int task, int scale)
 {
-    QImage layer = sprite_layer(293, 165);
+    QImage layer = sprite_layer(293, 165, scale);
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing, false);
 
@@ -115,22 +115,22 @@ QImage paint_schematic(int task)
 // амперметром» in bold sans-serif letters filled with a blue gradient, with
 // a bevel and a soft shadow.
 
-QImage paint_title()
+QImage paint_title(int scale)
 {
-    QImage layer = sprite_layer(340, 81);
+    QImage layer = sprite_layer(340, 81, scale);
     QPainter p(&layer);
     smooth(p);
 
     const QPainterPath first = text_outline(QStringLiteral("Измерение  силы"), kSans, QFont::Bold, 100);
     const QPainterPath second = text_outline(QStringLiteral("тока амперметром"), kSans, QFont::Bold, 100);
     // One scale for both lines, as large as the picture allows.
-    const qreal scale = std::min(332.0 / std::max(first.boundingRect().width(), second.boundingRect().width()),
-                                 36.0 / 100.0);
-    auto place = [scale](const QPainterPath& line, qreal baseline) {
+    const qreal size = std::min(332.0 / std::max(first.boundingRect().width(), second.boundingRect().width()),
+                                36.0 / 100.0);
+    auto place = [size](const QPainterPath& line, qreal baseline) {
         QTransform t;
-        const qreal width = line.boundingRect().width() * scale;
-        t.translate((337 - width) / 2 - line.boundingRect().left() * scale, baseline);
-        t.scale(scale, scale);
+        const qreal width = line.boundingRect().width() * size;
+        t.translate((337 - width) / 2 - line.boundingRect().left() * size, baseline);
+        t.scale(size, size);
         return t.map(line);
     };
     const QPainterPath top_line = place(first, 31);
@@ -138,7 +138,7 @@ QImage paint_title()
     QPainterPath lettering = top_line;
     lettering.addPath(bottom_line);
 
-    p.drawImage(0, 0, soft_shadow(layer.size(), lettering, QPointF(2, 2.5), 1.5, QColor(10, 20, 60, 130)));
+    p.drawImage(0, 0, soft_shadow(layer, lettering, QPointF(2, 2.5), 1.5, QColor(10, 20, 60, 130)));
 
     for (const QPainterPath& line : {top_line, bottom_line}) {
         const QRectF box = line.boundingRect();
@@ -168,14 +168,15 @@ QImage paint_title()
 // 0, 50, 100, 150 with the letter A, the needle at 0, a black lower housing.
 // Painted at twice the size and reduced, as a camera's softness; then grain.
 
-QImage paint_photograph()
+QImage paint_photograph(int scale)
 {
     const int w = 234;
     const int h = 236;
-    QImage big(2 * w, 2 * h, QImage::Format_RGB32);
+    const int k = 2 * scale;  // the painting's pixels per picture pixel
+    QImage big(k * w, k * h, QImage::Format_RGB32);
     QPainter p(&big);
     smooth(p);
-    p.scale(2, 2);
+    p.scale(k, k);
 
     // Studio backdrop.
     QLinearGradient backdrop(0, 0, w, h);
@@ -186,7 +187,7 @@ QImage paint_photograph()
     QPainterPath body;
     body.addRoundedRect(QRectF(12, 9, 210, 216), 9, 9);
     {
-        QImage shadow = soft_shadow(big.size(), QTransform::fromScale(2, 2).map(body), QPointF(10, 13), 9,
+        QImage shadow = soft_shadow(big, QTransform::fromScale(k, k).map(body), QPointF(5 * k, 6.5 * k), 4.5 * k,
                                     QColor(0, 0, 0, 150));
         p.save();
         p.resetTransform();
@@ -257,7 +258,7 @@ QImage paint_photograph()
         needle.moveTo(pivot);
         needle.lineTo(tip);
         const QPainterPath stroke = QPainterPathStroker(QPen(Qt::black, 1.4)).createStroke(needle);
-        QImage shadow = soft_shadow(big.size(), QTransform::fromScale(2, 2).map(stroke), QPointF(5, 6), 3,
+        QImage shadow = soft_shadow(big, QTransform::fromScale(k, k).map(stroke), QPointF(2.5 * k, 3 * k), 1.5 * k,
                                     QColor(0, 0, 0, 110));
         p.save();
         p.resetTransform();
@@ -330,15 +331,17 @@ QImage paint_photograph()
     p.end();
 
     // The camera: a little softness, grey tones, a vignette and film grain.
-    QImage photo = big.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const int pw = w * scale;
+    const int ph = h * scale;
+    QImage photo = big.scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     Grain grain(20240915);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < ph; ++y) {
         auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < pw; ++x) {
             const QRgb c = row[x];
             double v = 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
-            const double dx = (x - w / 2.0) / (w / 2.0);
-            const double dy = (y - h / 2.0) / (h / 2.0);
+            const double dx = (x - pw / 2.0) / (pw / 2.0);
+            const double dy = (y - ph / 2.0) / (ph / 2.0);
             v *= 1.0 - 0.12 * (dx * dx + dy * dy);
             v += grain.gaussian() * 3.2;
             const int g = std::clamp(static_cast<int>(std::lround(v)), 1, 255);
@@ -363,7 +366,7 @@ QImage paint_icon(int size)
     QPainterPath body;
     body.addRoundedRect(QRectF(14, 12, 228, 232), 34, 34);
     if (size >= 128) {
-        QImage shadow = soft_shadow(icon.size(), QTransform::fromScale(k, k).map(body), QPointF(2 * k * 3, 3 * k * 3),
+        QImage shadow = soft_shadow(icon, QTransform::fromScale(k, k).map(body), QPointF(2 * k * 3, 3 * k * 3),
                                     4 * k * 2, QColor(0, 0, 0, 110));
         p.save();
         p.resetTransform();
