@@ -26,6 +26,13 @@
 # one line of text (BARE_WINDOW_TEXT=1) show how much any window pays for the
 # font machinery and for the widgets.
 #
+#   SERVER=xwayland benchmarks/startup_memory.sh
+#                                         the same on XWayland, under weston's
+#                                         headless Wayland desktop (packages
+#                                         weston and xwayland): there the
+#                                         program switches no mode and waits
+#                                         for none
+#
 #   COMPARE_WITH=path/to/other/ammeter-lab benchmarks/startup_memory.sh
 #                                         also times another build of the
 #                                         program, interleaved with the rest,
@@ -46,9 +53,14 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DAMMETER_
 cmake --build "$build" -j2 --target ammeter-lab bare_window first_frame >/dev/null
 
 . benchmarks/xvfb.sh
+. benchmarks/xwayland.sh
 results=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$results"' EXIT
-start_xvfb
+trap 'stop_xvfb; stop_xwayland; rm -rf "$results"' EXIT
+case ${SERVER:-xvfb} in
+xvfb) start_xvfb ;;
+xwayland) start_xwayland ;;
+*) echo "SERVER is xvfb or xwayland" >&2; exit 2 ;;
+esac
 
 measure() {  # results-file command...
   file=$1
