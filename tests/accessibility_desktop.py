@@ -213,6 +213,18 @@ class AccessibleSession(e2e.Session):
         e2e.stop(self.xvfb)
 
 
+def report_failure(failure, workdir, leave_out=()):
+    """Prints the failure and the tail of every server's log, and says where
+    the files are kept."""
+    print(f"FAIL: {failure}", flush=True)
+    for log in sorted(os.listdir(workdir)):
+        if log.endswith(".log") and log not in leave_out:
+            text = open(os.path.join(workdir, log), errors="replace").read().strip()
+            if text:
+                print(f"--- {log}:\n{text[-3000:]}", flush=True)
+    print(f"files kept in {workdir}", flush=True)
+
+
 def read_line(fd, what):
     """Reads one line that a server prints on a pipe."""
     data = b""

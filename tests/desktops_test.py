@@ -97,7 +97,7 @@ class Desktop(e2e.Session):
         self.spawn(["Xorg", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp", "-config", config,
                     "-logfile", os.path.join(self.workdir, "xorg.log")], "xorg.out", pass_fds=(write_fd,))
         os.close(write_fd)
-        number = read_display_number(read_fd, self.servers[-1])
+        number = e2e.read_display_number(read_fd, self.servers[-1], timeout=e2e.WAIT_S)
         if number is None:
             raise Failure("Xorg with the dummy driver did not start: " + tail(os.path.join(self.workdir, "xorg.log")))
         self.env["DISPLAY"] = ":" + number
@@ -179,25 +179,6 @@ class Desktop(e2e.Session):
             raise Failure(f"{what}: the program did not end") from None
         if status != 0:
             raise Failure(f"{what}: the program ended with status {status}")
-
-
-def read_display_number(fd, server):
-    """The display number a server writes to its -displayfd once it accepts
-    clients."""
-    number = b""
-    deadline = time.monotonic() + e2e.WAIT_S
-    os.set_blocking(fd, False)
-    while time.monotonic() < deadline and not number.endswith(b"\n") and server.poll() is None:
-        try:
-            chunk = os.read(fd, 16)
-        except BlockingIOError:
-            time.sleep(0.05)
-            continue
-        if not chunk:
-            break
-        number += chunk
-    os.close(fd)
-    return number.strip().decode() if number.strip().isdigit() else None
 
 
 def tail(path, lines=20):

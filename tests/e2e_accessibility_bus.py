@@ -137,13 +137,7 @@ def main():
         session.find_window()
         walk(session)
     except Failure as failure:
-        print(f"FAIL: {failure}", flush=True)
-        for log in sorted(os.listdir(workdir)):
-            if log.endswith(".log"):
-                text = open(os.path.join(workdir, log), errors="replace").read().strip()
-                if text:
-                    print(f"--- {log}:\n{text[-3000:]}", flush=True)
-        print(f"files kept in {workdir}", flush=True)
+        a11y.report_failure(failure, workdir)
         return 1
     finally:
         session.cleanup()

@@ -293,13 +293,7 @@ def main():
         session.stop_orca()
         road.check(spoken(session.debug_file, road.started))
     except Failure as failure:
-        print(f"FAIL: {failure}", flush=True)
-        for log in sorted(os.listdir(workdir)):
-            if log.endswith(".log"):
-                text = open(os.path.join(workdir, log), errors="replace").read().strip()
-                if text:
-                    print(f"--- {log}:\n{text[-3000:]}", flush=True)
-        print(f"files kept in {workdir}", flush=True)
+        a11y.report_failure(failure, workdir)
         return 1
     finally:
         session.cleanup()

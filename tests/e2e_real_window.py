@@ -191,26 +191,12 @@ class Session:
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.workdir, "xvfb.log"), "w"),
             preexec_fn=die_with_parent)
         os.close(write_fd)
-        number = b""
-        deadline = time.monotonic() + 30
-        os.set_blocking(read_fd, False)
-        while time.monotonic() < deadline and not number.endswith(b"\n"):
-            if self.xvfb.poll() is not None:
-                break
-            try:
-                chunk = os.read(read_fd, 16)
-            except BlockingIOError:
-                time.sleep(0.05)
-                continue
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_fd)
-        if not number.strip().isdigit():
+        number = read_display_number(read_fd, self.xvfb)
+        if number is None:
             print("SKIP: Xvfb could not start here", flush=True)
             sys.exit(SKIP)
         self.env = dict(os.environ)
-        self.env["DISPLAY"] = ":" + number.strip().decode()
+        self.env["DISPLAY"] = ":" + number
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.env.pop("QT_QPA_FONTDIR", None)
         runtime = os.path.join(self.workdir, "runtime")
@@ -328,6 +314,25 @@ def stop(proc):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
+
+
+def read_display_number(fd, server, timeout=30):
+    """The display number an X server writes to its -displayfd once it
+    accepts clients, or None if it ends or says nothing in time."""
+    number = b""
+    deadline = time.monotonic() + timeout
+    os.set_blocking(fd, False)
+    while time.monotonic() < deadline and not number.endswith(b"\n") and server.poll() is None:
+        try:
+            chunk = os.read(fd, 16)
+        except BlockingIOError:
+            time.sleep(0.05)
+            continue
+        if not chunk:
+            break
+        number += chunk
+    os.close(fd)
+    return number.strip().decode() if number.strip().isdigit() else None
 
 
 def die_with_parent():
