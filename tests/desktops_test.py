@@ -119,13 +119,7 @@ class Desktop(e2e.Session):
     def cleanup(self):
         super().cleanup()
         for proc in reversed(self.servers):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            e2e.stop(proc)
 
     # -- the program
 
