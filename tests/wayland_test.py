@@ -105,10 +105,15 @@ class WaylandSession(a11y.AccessibleSession):
         return f":{fake}", trace
 
     def start_program(self, platform, display=None):
+        self.suppress_platform_leaks()
         env = dict(self.env, QT_QPA_PLATFORM=platform)
         if display:
             env["DISPLAY"] = display
-        self.suppress_platform_leaks()
+        if platform == "wayland" and "detect_leaks=1" in env.get("ASAN_OPTIONS", ""):
+            # Qt's Wayland plugins keep allocations to the end, some in
+            # modules unloaded before the leak check, which no suppression can
+            # name: the program's own leaks are checked on the other platforms.
+            env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("detect_leaks=1", "detect_leaks=0")
         self.app = subprocess.Popen([self.binary], env=env, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
                                     stderr=subprocess.STDOUT, preexec_fn=e2e.die_with_parent)
         return self.app
