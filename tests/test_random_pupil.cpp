@@ -11,6 +11,18 @@
 // thread aborts the process if nothing progresses for a long time. The run
 // ends by closing the window in the middle of a swing.
 //
+// Where the random actions land depends on the machine's timing, so the run is
+// steered to what it claims to test, whatever the timing:
+// - every eighth action is one the pupil does while the needle swings: if it
+//   comes due at rest while fewer actions have run inside others than such
+//   ones have been done, the pupil clicks the switch first and does it in the
+//   swing's first pause; so at least an eighth of the actions run nested;
+// - halfway, once every action in flight has finished, a short lesson: the
+//   space bar leaves a key's field out of step with its box, so that the key
+//   code 1111 reaches the box (all four plugged), then the fourth key is
+//   plugged by the mouse (the key message), then a reading that is not a
+//   number is checked (the conversion error).
+//
 // bad_input: texts no pupil types — a megabyte pasted, control characters,
 // digits of other scripts, readings that are not numbers — and what the check
 // makes of them.
@@ -59,6 +71,10 @@ const QString key_message = QStringLiteral("Один из ключей долж�
 const QString error_tail = QStringLiteral("is not a valid floating point value.");
 const QString right_text = QStringLiteral("Правильно");
 const QString wrong_text = QStringLiteral("Неправильно");
+
+// One action in this many is done while the needle swings, wherever the timing
+// puts it; more than a tenth of the actions then run inside another.
+constexpr int swing_action_every = 8;
 
 int env_int(const char* name, int fallback)
 {
@@ -189,6 +205,7 @@ struct Action {
     Qt::KeyboardModifiers modifiers;
     QString text;
     QPoint pos;  // within the control
+    bool during_swing = false;  // to be done while the needle swings
     QString describe() const;
 };
 
@@ -268,6 +285,9 @@ private:
     Action make_action();
     int make_delay();
     void issue();
+    static Action scripted(Kind kind, int target = 0);
+    void act_now(const Action& action);
+    void give_lesson();
     void fire(const Action& action);
     void perform(const Action& action);
     struct Before;
@@ -306,6 +326,8 @@ private:
     int key_boxes_seen = 0;
     int error_boxes_seen = 0;
     int nested_actions = 0;
+    int swing_actions_done = 0;  // of those to be done during a swing
+    int swings_started = 0;      // for one of them that came due at rest
     int all_plugged_seen = 0;
     int power_on_at_zero_seen = 0;
 };
@@ -508,11 +530,77 @@ int RandomPupilTest::make_delay()
 
 void RandomPupilTest::issue()
 {
-    const Action action = make_action();
+    Action action = make_action();
+    action.during_swing = issued % swing_action_every == swing_action_every - 1;
     const int delay = make_delay();
     ++issued;
     ++in_flight;
     QTimer::singleShot(delay, scope, [this, action] { fire(action); });
+}
+
+// An action of the pupil's own choosing rather than the dice's.
+Action RandomPupilTest::scripted(Kind kind, int target)
+{
+    Action action;
+    action.kind = kind;
+    action.target = target;
+    action.button = kind == Kind::KeyBoxRight ? Qt::RightButton : Qt::LeftButton;
+    action.pos = QPoint(30, 30);  // inside the switch
+    return action;
+}
+
+// Does an action at once, checked as any other. After a message box it waits
+// for the box's handler to have gone on, as fire() would.
+void RandomPupilTest::act_now(const Action& action)
+{
+    while (box_closing) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    ++in_flight;
+    fire(action);
+}
+
+// Run at rest with nothing else in flight, so that no other action lands in
+// its swings: each step meets the window its predecessor left. It brings the
+// window to what the random actions reach only with the right timing.
+void RandomPupilTest::give_lesson()
+{
+    const int plugged_before = all_plugged_seen;
+    const int key_messages_before = key_boxes_seen;
+    const int errors_before = error_boxes_seen;
+    act_now(scripted(Kind::Screen, 2));
+
+    // All four keys open, box and field alike: a checked box is clicked open;
+    // an open one gets a right click, which leaves its mark and sets its field.
+    for (int n = 0; n < 4; ++n) {
+        act_now(scripted(key_box(n)->isChecked() ? Kind::KeyBoxLeft : Kind::KeyBoxRight, n));
+    }
+    // The fourth key plugged by the mouse and unplugged by the space bar: its
+    // field stays 1. Plugging the other three by the mouse makes the code 1111,
+    // with one box open, so no key message stops it.
+    act_now(scripted(Kind::KeyBoxLeft, 3));
+    act_now(scripted(Kind::KeyBoxSpace, 3));
+    for (int n = 0; n < 3; ++n) {
+        act_now(scripted(Kind::KeyBoxLeft, n));
+    }
+    if (all_plugged_seen == plugged_before) {
+        const BenchState& b = form->bench;
+        problem(QStringLiteral("the lesson: the keys came to %1, not to all four plugged")
+                    .arg(key_code(b.key1, b.key2, b.key3, b.key4), 4, 10, QLatin1Char('0')));
+    }
+    // Plugging the fourth box as well: the key message, and the box opens again.
+    act_now(scripted(Kind::KeyBoxLeft, 3));
+    if (key_boxes_seen == key_messages_before) {
+        problem(QStringLiteral("the lesson: plugging the fourth key brought no key message"));
+    }
+    // A reading with its unit: not a number.
+    Action reading = scripted(Kind::FieldSetText, 1);
+    reading.text = QStringLiteral("0,2 А");
+    act_now(reading);
+    act_now(scripted(Kind::Check));
+    if (error_boxes_seen == errors_before) {
+        problem(QStringLiteral("the lesson: checking the reading '%1' brought no conversion error").arg(reading.text));
+    }
 }
 
 // The window as an action found it.
@@ -571,6 +659,21 @@ void RandomPupilTest::fire(const Action& action)
         QTimer::singleShot(2, scope, [this, action] { fire(action); });
         return;
     }
+    if (action.during_swing && depth == 0 && nested_actions <= swing_actions_done && form->isVisible() &&
+        !form->quitting()) {
+        // To be done during a swing, it came due at rest, and the timing has
+        // not nested enough actions so far: the pupil starts a swing with the
+        // switch and acts in its first pause. Thus the actions nested never
+        // fall behind the ones of this kind done.
+        if (!experiment_shown()) {
+            act_now(scripted(Kind::Screen, 2));
+        }
+        QTimer::singleShot(0, scope, [this, action] { fire(action); });
+        ++swings_started;
+        act_now(scripted(Kind::SwitchClick));
+        return;
+    }
+    swing_actions_done += action.during_swing;
     if (depth > 0) {
         ++nested_actions;
     } else {
@@ -903,9 +1006,18 @@ void RandomPupilTest::random_actions()
     watchdog = &dog;
     const auto forget_watchdog = qScopeGuard([this] { watchdog = nullptr; });
 
+    // Halfway, the actions are held back until all in flight have finished,
+    // and the lesson runs.
     constexpr int most_in_flight = 16;
-    while ((issued < actions || in_flight > 0) && problems.isEmpty()) {
-        while (issued < actions && in_flight < most_in_flight) {
+    const int lesson_at = actions / 2;
+    bool lesson_given = false;
+    while ((issued < actions || in_flight > 0 || !lesson_given) && problems.isEmpty()) {
+        if (!lesson_given && issued >= lesson_at && in_flight == 0 && !box_closing) {
+            lesson_given = true;
+            give_lesson();
+            continue;
+        }
+        while (issued < actions && in_flight < most_in_flight && (lesson_given || issued < lesson_at)) {
             issue();
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -943,8 +1055,10 @@ void RandomPupilTest::random_actions()
     QVERIFY(form->quitting());
 
     qInfo("%d actions finished, %d of them inside another; all four keys plugged seen %d times; %d key messages, "
-          "%d conversion errors; power on with the needle at zero after an interrupted swing back: %d",
-          finished, nested_actions, all_plugged_seen, key_boxes_seen, error_boxes_seen, power_on_at_zero_seen);
+          "%d conversion errors; power on with the needle at zero after an interrupted swing back: %d; "
+          "swings started for an action due in one: %d",
+          finished, nested_actions, all_plugged_seen, key_boxes_seen, error_boxes_seen, power_on_at_zero_seen,
+          swings_started);
     if (actions >= 1000) {
         // The run must have reached what it claims to test.
         QVERIFY(nested_actions > actions / 10);
