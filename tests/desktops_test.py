@@ -65,9 +65,13 @@ class Desktop(e2e.Session):
 
     # -- processes
 
-    def spawn(self, args, log, **kwargs):
-        proc = subprocess.Popen(args, env=self.env, stdout=open(os.path.join(self.workdir, log), "w"),
-                                stderr=subprocess.STDOUT, preexec_fn=e2e.die_with_parent, **kwargs)
+    def spawn(self, args, log, env=None, **kwargs):
+        """Starts a server in a process group of its own, so that whatever it
+        starts in turn (a session bus and the services it activates) ends with
+        it at cleanup."""
+        proc = subprocess.Popen(args, env=env or self.env, stdout=open(os.path.join(self.workdir, log), "w"),
+                                stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=e2e.die_with_parent,
+                                **kwargs)
         self.servers.append(proc)
         return proc
 
@@ -107,7 +111,8 @@ class Desktop(e2e.Session):
     def start_window_manager(self, name, command):
         """Starts a window manager (replacing the one before) and waits until
         it has announced itself on the root window."""
-        self.spawn(command, f"{name}.log")
+        # No accessibility bus for the window manager's own toolkit to start.
+        self.spawn(command, f"{name}.log", env=dict(self.env, NO_AT_BRIDGE="1", GTK_A11Y="none"))
 
         def announced():
             check = re.search(r"window id # (0x[0-9a-f]+)",
@@ -120,6 +125,10 @@ class Desktop(e2e.Session):
         super().cleanup()
         for proc in reversed(self.servers):
             e2e.stop(proc)
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)  # what it started, in its group
+            except (ProcessLookupError, PermissionError):
+                pass
 
     # -- the program
 
