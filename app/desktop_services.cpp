@@ -68,10 +68,12 @@ Display* x11_display()
     }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 != nullptr ? x11->display() : nullptr;
-    if (display == nullptr || desktop_x11::is_xwayland(display)) {
+    if (display == nullptr) {
         return nullptr;
     }
-    return display;
+    // Asked of the server once: what server it is does not change for the run.
+    static const bool xwayland = desktop_x11::is_xwayland(display);
+    return xwayland ? nullptr : display;
 }
 #endif
 
