@@ -78,9 +78,7 @@ SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bu
 """
 
 
-def skip(message):
-    print(f"SKIP: {message}", flush=True)
-    sys.exit(SKIP)
+skip = e2e.skip
 
 
 def service_program(name, kind):
@@ -340,6 +338,21 @@ class Atspi:
             except dbus.exceptions.DBusException:
                 continue  # an application that has just gone
         return None
+
+
+def program_window(atspi):
+    """The program's main window, once the program is on the bus."""
+    app = wait_for(lambda: atspi.application("ammeter-lab"), "the program on the accessibility bus")
+    return app.find("frame")
+
+
+def show_experiment(window):
+    """Presses «Эксперимент» by its action and waits for the bench's screen to
+    show; returns the screen."""
+    window.find("push button", "Эксперимент").do("Press")
+    experiment = window.find("panel", "Эксперимент")
+    wait_for(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen to show")
+    return experiment
 
 
 class Announcements:

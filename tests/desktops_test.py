@@ -36,22 +36,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_real_window as e2e  # noqa: E402  (the shared pixels, places and session)
-from e2e_real_window import Failure, wait_for  # noqa: E402
+from e2e_real_window import Failure, need, skip, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODE_AT_START = "1280x1024"  # the dummy server's mode at start
 RUN_MODE = "1024x768"
-
-
-def skip(why):
-    print(f"SKIP: {why}", flush=True)
-    sys.exit(e2e.SKIP)
-
-
-def need(*tools):
-    for tool in tools:
-        if shutil.which(tool) is None:
-            skip(f"{tool} is not installed (see tools/packages-test.txt)")
 
 
 # ---------------------------------------------------------------- servers
@@ -173,15 +162,6 @@ class Desktop(e2e.Session):
     def mode(self):
         found = re.search(r"current (\d+) x (\d+)", self.run("xrandr"))
         return f"{found.group(1)}x{found.group(2)}"
-
-    def ends_with_status_0(self, what, proc=None):
-        proc = proc or self.app
-        try:
-            status = proc.wait(e2e.WAIT_S)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{what}: the program did not end") from None
-        if status != 0:
-            raise Failure(f"{what}: the program ended with status {status}")
 
 
 def tail(path, lines=20):

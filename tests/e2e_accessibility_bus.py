@@ -18,13 +18,12 @@ Exits 0 when every check passed, 1 on the first failed check, and 77
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 
 import accessibility_desktop as a11y
-from accessibility_desktop import (STATE_CHECKED, STATE_FOCUSED, STATE_SHOWING, Announcements, Failure,
+from accessibility_desktop import (STATE_CHECKED, STATE_FOCUSED, Announcements, Failure,
                                    wait_for)
 
 STARTED = time.monotonic()
@@ -46,9 +45,7 @@ def walk(session):
     announcements = Announcements(atspi)
 
     step("Эксперимент, by its press action")
-    window.find("push button", "Эксперимент").do("Press")
-    experiment = window.find("panel", "Эксперимент")
-    expect(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen to show")
+    a11y.show_experiment(window)
 
     resistance = window.find("label", description="Сопротивление магазина, Ом")
     switch = window.find("push button", "Выключатель")
@@ -112,12 +109,7 @@ def walk(session):
 
     step("Закрыть, by its press action, ends the program with status 0")
     window.find("push button", "Закрыть").do("Press")
-    try:
-        status = session.app.wait(a11y.WAIT_S)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end") from None
-    if status != 0:
-        raise Failure(f"the program ended with status {status}")
+    session.ends_with_status_0("closed by «Закрыть»")
 
 
 def main():

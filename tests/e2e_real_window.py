@@ -268,6 +268,17 @@ class Session:
         title = self.run("xdotool", "getwindowname", self.window).strip("\n")
         print(f"window {self.window} at {self.origin}, titled {title!r}", flush=True)
 
+    def ends_with_status_0(self, what, proc=None):
+        """The program (or another process of the session) ends by itself,
+        with status 0."""
+        proc = proc or self.app
+        try:
+            status = proc.wait(WAIT_S)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{what}: the program did not end") from None
+        if status != 0:
+            raise Failure(f"{what}: the program ended with status {status}")
+
     def assert_running(self):
         if self.app.poll() is not None:
             raise Failure(f"the program ended with status {self.app.returncode}")
@@ -333,6 +344,18 @@ def read_display_number(fd, server, timeout=30):
         number += chunk
     os.close(fd)
     return number.strip().decode() if number.strip().isdigit() else None
+
+
+def skip(why):
+    print(f"SKIP: {why}", flush=True)
+    sys.exit(SKIP)
+
+
+def need(*tools):
+    """Skips, naming the tool, when one is not installed here."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            skip(f"{tool} is not installed (see tools/packages-test.txt)")
 
 
 def die_with_parent():

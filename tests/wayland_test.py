@@ -36,7 +36,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accessibility_desktop as a11y  # noqa: E402
 import e2e_real_window as e2e  # noqa: E402
-from accessibility_desktop import STATE_CHECKED, STATE_SHOWING, Failure, wait_for  # noqa: E402
+from accessibility_desktop import STATE_CHECKED, Failure, wait_for  # noqa: E402
 
 STARTED = time.monotonic()
 OUTPUT = (1280, 1024)
@@ -44,12 +44,6 @@ OUTPUT = (1280, 1024)
 
 def step(text):
     print(f"-- [{time.monotonic() - STARTED:5.1f} s] {text}", flush=True)
-
-
-def need(*tools):
-    for tool in tools:
-        if shutil.which(tool) is None:
-            a11y.skip(f"{tool} is not installed (see tools/packages-test.txt)")
 
 
 def qt_wayland_plugin_installed():
@@ -131,14 +125,6 @@ class WaylandSession(a11y.AccessibleSession):
         width, height, data = e2e.parse_ppm(raw)
         return e2e.Shot(data, width, height, (0, 0), raw)
 
-    def ends_with_status_0(self, what):
-        try:
-            status = self.app.wait(a11y.WAIT_S)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{what}: the program did not end") from None
-        if status != 0:
-            raise Failure(f"{what}: the program ended with status {status}")
-
 
 def bench_on_screen(shot):
     """The bench's red resistance figure and the switch's green button
@@ -150,14 +136,10 @@ def bench_on_screen(shot):
 
 def works(session):
     """A screen switch, a key, the switch and a swing, through the
-    accessibility interface."""
-    atspi = session.atspi
-    app = wait_for(lambda: atspi.application("ammeter-lab"), "the program on the accessibility bus")
-    window = app.find("frame")
+    accessibility interface; returns the program's window on the bus."""
+    window = a11y.program_window(session.atspi)
     step("«Эксперимент», a key, the switch and a swing")
-    window.find("push button", "Эксперимент").do("Press")
-    experiment = window.find("panel", "Эксперимент")
-    wait_for(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen to show")
+    a11y.show_experiment(window)
     resistance = window.find("label", description="Сопротивление магазина, Ом")
     key4 = window.find("check box", "ключ 4")
     key4.do("Toggle")
@@ -167,9 +149,8 @@ def works(session):
     switch.do("Press")
     wait_for(lambda: switch.description == "включен", "the switch to be on")
     wait_for(lambda: needle.description == "Показание 0,40 А", "the needle to rest at 0,40 А")
-    shot = wait_for(lambda: (lambda s: s if bench_on_screen(s) else None)(session.screenshot("bench")),
-                    "the bench with the power on in a screenshot")
-    return window, shot
+    wait_for(lambda: bench_on_screen(session.screenshot("bench")), "the bench with the power on in a screenshot")
+    return window
 
 
 def scenario(session, platform):
@@ -178,7 +159,7 @@ def scenario(session, platform):
 
     step(f"the program on {'XWayland' if platform == 'xcb' else 'Wayland natively'}")
     session.start_program(platform, display)
-    window, _ = works(session)
+    window = works(session)
     if session.output_mode() != mode_before:
         raise Failure(f"the output is {session.output_mode()} while the program runs, expected {mode_before}")
     step("«Закрыть» ends it with status 0")
@@ -187,7 +168,7 @@ def scenario(session, platform):
 
     step("SIGTERM ends it with status 0")
     session.start_program(platform, display)
-    wait_for(lambda: session.atspi.application("ammeter-lab"), "the program on the accessibility bus")
+    a11y.program_window(session.atspi)
     session.app.send_signal(signal.SIGTERM)
     session.ends_with_status_0("ended by SIGTERM")
     if session.output_mode() != mode_before:
@@ -210,9 +191,9 @@ def main():
         return 2
     binary, which = os.path.abspath(sys.argv[1]), sys.argv[2]
     platform = "xcb" if which == "xwayland" else "wayland"
-    need("weston", "Xwayland", "weston-screenshooter", "xrandr", "convert")
+    e2e.need("weston", "Xwayland", "weston-screenshooter", "xrandr", "convert")
     if platform == "xcb":
-        need("xtrace")
+        e2e.need("xtrace")
     elif not qt_wayland_plugin_installed():
         a11y.skip("Qt's Wayland platform is not installed (package qt6-wayland)")
     a11y.AccessibleSession.check_tools()
