@@ -1,0 +1,113 @@
+"""A Wine prefix of a test's own, for running the Windows build on this machine.
+
+Each test makes one in a temporary folder (`WinePrefix.create`), runs Windows
+programs in it, and ends every process of the prefix when it is done
+(`WinePrefix.end`, which is `wineserver -k` for that prefix). Wine needs an X
+display even for a program that opens no window, so the caller passes the
+environment of an X server it started.
+
+A fresh prefix has no Arial: Liberation Sans, which has Arial's metrics, is
+copied into its fonts folder and named as Arial's replacement, as a real
+Windows would have Arial. The display scale (`LogPixels`, 96 at 100 %, 120 at
+125 %) is set before any program of the prefix starts, since Windows programs
+read it once when they start.
+
+Only the Python standard library is used.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+
+SKIP = 77
+FONT_FOLDER = "/usr/share/fonts/truetype/liberation2"
+WINE_TOOLS = ("wine", "wineboot", "wineserver")
+PREFIX_TIMEOUT_S = 240  # a new prefix takes about 20 s; the machine may be loaded
+
+
+def wine_missing():
+    """The first Wine tool not installed here, or None."""
+    for tool in WINE_TOOLS:
+        if shutil.which(tool) is None:
+            return tool
+    return None
+
+
+def skip_without_wine():
+    missing = wine_missing()
+    if missing is not None:
+        print(f"SKIP: {missing} is not installed: the Windows build runs under Debian's wine64 "
+              "(.ci/run installs it)", flush=True)
+        sys.exit(SKIP)
+
+
+def windows_path(path):
+    """The path of a file of this machine as a Windows program of the prefix
+    sees it: drive Z: is the root folder."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class WinePrefix:
+    def __init__(self, workdir, env, dpi=None):
+        self.path = os.path.join(workdir, "wineprefix")
+        self.dpi = dpi
+        self.env = dict(env)
+        self.env.update({
+            "WINEPREFIX": self.path,
+            "WINEARCH": "win64",
+            "WINEDEBUG": "-all",
+            # No offer to install Mono or Gecko: nothing here needs them.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        })
+        self.log = open(os.path.join(workdir, "wine.log"), "a")
+
+    @property
+    def drive_c(self):
+        return os.path.join(self.path, "drive_c")
+
+    @property
+    def system32(self):
+        return os.path.join(self.drive_c, "windows", "system32")
+
+    def create(self):
+        print(f"making a Wine prefix in {self.path}", flush=True)
+        self.tool("wineboot", "-i", timeout=PREFIX_TIMEOUT_S)
+        self.wait()
+        fonts = os.path.join(self.drive_c, "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        faces = glob.glob(os.path.join(FONT_FOLDER, "LiberationSans-*.ttf"))
+        if not faces:
+            raise RuntimeError(f"no Liberation Sans in {FONT_FOLDER} (fonts-liberation2)")
+        for face in faces:
+            shutil.copy(face, fonts)
+        self.reg_add(r"HKCU\Software\Wine\Fonts\Replacements", "Arial", "REG_SZ", "Liberation Sans")
+        if self.dpi is not None:
+            self.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(self.dpi))
+        self.wait()
+        return self
+
+    def reg_add(self, key, name, kind, value):
+        self.tool("wine", "reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f")
+
+    def tool(self, *args, timeout=120, check=True):
+        """Runs a Wine tool (wine, wineboot, msiexec ...) to its end."""
+        result = subprocess.run(args, env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL, timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(args)} ended with status {result.returncode}")
+        return result.returncode
+
+    def wait(self):
+        """Waits until every process of the prefix has ended (the registry
+        is then written to its files)."""
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=PREFIX_TIMEOUT_S, check=False)
+
+    def end(self):
+        """Ends every process of the prefix, whatever it is doing."""
+        if os.path.isdir(self.path):
+            subprocess.run(["wineserver", "-k"], env=self.env, timeout=60, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=self.env, timeout=60, check=False)
+        self.log.close()
