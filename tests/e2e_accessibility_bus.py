@@ -15,7 +15,6 @@ Exits 0 when every check passed, 1 on the first failed check, and 77
 (skipped) when Xvfb, the accessibility servers or python3-dbus are missing.
 """
 
-import os
 import sys
 import time
 
@@ -111,16 +110,10 @@ def walk(session):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    a11y.AccessibleSession.check_tools()
+    binary = e2e.program_argument(__doc__)
 
     def run(session):
-        session.start_xvfb()
-        session.start_buses()
-        session.enable_accessibility()
+        session.start_accessible_xvfb()
         session.start_app()
         session.find_window()
         walk(session)

@@ -269,17 +269,11 @@ class Road:
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    a11y.AccessibleSession.check_tools()
+    binary = e2e.program_argument(__doc__)
 
     def run(session):
         session.check_orca()
-        session.start_xvfb()
-        session.start_buses()
-        session.enable_accessibility()
+        session.start_accessible_xvfb()
         session.start_speech()
         session.start_orca()
         session.start_app()

@@ -644,6 +644,15 @@ class Pupil:
             raise Failure(f"the program ended with status {status}")
 
 
+def program_argument(usage):
+    """The program named as the only argument, as an absolute path; without
+    it the usage is printed and the test ends with status 2."""
+    if len(sys.argv) != 2:
+        print(usage)
+        sys.exit(2)
+    return os.path.abspath(sys.argv[1])
+
+
 def run_session(make_session, run, report, passed, prefix, keep=None):
     """Runs one whole-program test: makes its work folder (the kept one if
     given) and its session, runs it, and always cleans the session up. On a
@@ -677,10 +686,7 @@ def report_failure(failure, session, workdir):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
+    binary = program_argument(__doc__)
     if shutil.which("Xvfb") is None:
         print("SKIP: Xvfb is not installed", flush=True)
         return SKIP
