@@ -443,18 +443,19 @@ SCENARIOS = {
 }
 
 
+def report(failure, session, workdir):
+    """The failed step, the end of the program's output and where the files are kept."""
+    print(f"FAIL while {session.step}: {failure}", flush=True)
+    print("program output:\n" + tail(os.path.join(workdir, "app.log"), 40), flush=True)
+    print(f"files kept in {workdir}", flush=True)
+
+
 def main():
     if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
         print(__doc__)
         return 2
     binary, scenario = os.path.abspath(sys.argv[1]), sys.argv[2]
     need("xdotool", "import", "xrandr", "xwininfo")
-
-    def report(failure, session, workdir):
-        print(f"FAIL while {session.step}: {failure}", flush=True)
-        print("program output:\n" + tail(os.path.join(workdir, "app.log"), 40), flush=True)
-        print(f"files kept in {workdir}", flush=True)
-
     return e2e.run_session(lambda workdir: Desktop(binary, workdir), SCENARIOS[scenario], report, scenario,
                            f"ammeter-{scenario}-", keep=os.environ.get("AMMETER_E2E_KEEP"))
 

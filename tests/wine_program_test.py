@@ -29,16 +29,14 @@ Wine, the Xorg dummy driver or root rights are missing.
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktops_test  # noqa: E402  (the Xorg dummy server and its helpers)
 import e2e_real_window as e2e  # noqa: E402  (the pixels, places and pupil)
 import wine_session  # noqa: E402
-from desktops_test import MODE_AT_START, RUN_MODE, expect_mode, tail  # noqa: E402
+from desktops_test import MODE_AT_START, RUN_MODE, expect_mode  # noqa: E402
 from e2e_real_window import Failure, need, skip, wait_for  # noqa: E402
 from wine_session import WinePrefix, windows_path  # noqa: E402
 
@@ -146,17 +144,13 @@ def calculator_starts(log, count):
 
 def click_close_box(s):
     """Clicks the close button at the right end of the frame's title bar."""
-    margins = wait_for(lambda: desktops_test.frame_margins(s), "the window manager to frame the window")
-    del margins
+    wait_for(lambda: desktops_test.frame_margins(s), "the window manager to frame the window")
     extents = s.run("xprop", "-id", s.window, "_NET_FRAME_EXTENTS")
-    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
-    del left, bottom
+    _, right, top, _ = (int(v) for v in extents.split("=")[1].split(","))
     x, y, width, _ = s.client_geometry()
     # Openbox's title bar holds its buttons square, as high as the bar less
     # its padding; the close button is the last one.
-    button_x = x + width + right - top // 2 - 1
-    button_y = y - top // 2
-    s.run("xdotool", "mousemove", str(button_x), str(button_y))
+    s.run("xdotool", "mousemove", str(x + width + right - top // 2 - 1), str(y - top // 2))
     s.run("xdotool", "click", "1")
 
 
@@ -222,30 +216,15 @@ def main():
     if len(sys.argv) != 5 or sys.argv[4] not in SCENARIOS:
         print(__doc__)
         return 2
-    bundle, calculator, linux_program, scenario = sys.argv[1:]
+    bundle, calculator, linux_program = (os.path.abspath(arg) for arg in sys.argv[1:4])
+    scenario = sys.argv[4]
     wine_session.skip_without_wine()
     need("xdotool", "import", "xrandr", "xwininfo")
-    keep = os.environ.get("AMMETER_E2E_KEEP")
-    workdir = keep or tempfile.mkdtemp(prefix=f"ammeter-wine-{scenario}-")
-    os.makedirs(workdir, exist_ok=True)
-    session = WineDesktop(os.path.abspath(bundle), workdir)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    args = (session, os.path.abspath(calculator))
-    if scenario == "pixels":
-        args += (os.path.abspath(linux_program),)
-    try:
-        SCENARIOS[scenario](*args)
-    except Failure as failure:
-        print(f"FAIL while {session.step}: {failure}", flush=True)
-        print("program output:\n" + tail(os.path.join(workdir, "app.log"), 40), flush=True)
-        print(f"files kept in {workdir}", flush=True)
-        return 1
-    finally:
-        session.cleanup()
-    print(f"PASS: {scenario} under Wine", flush=True)
-    if not keep:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+    extra = (linux_program,) if scenario == "pixels" else ()
+    return e2e.run_session(lambda workdir: WineDesktop(bundle, workdir),
+                           lambda session: SCENARIOS[scenario](session, calculator, *extra),
+                           desktops_test.report, f"{scenario} under Wine", f"ammeter-wine-{scenario}-",
+                           keep=os.environ.get("AMMETER_E2E_KEEP"))
 
 
 if __name__ == "__main__":

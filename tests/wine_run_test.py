@@ -46,7 +46,9 @@ def main():
     try:
         session.start_xvfb()
         env = dict(session.env)
-        env.pop("QT_QPA_FONTDIR", None)
+        # Qt's offscreen platform on Windows reads its fonts from a folder:
+        # Liberation Sans, as in the Linux tests.
+        env["QT_QPA_FONTDIR"] = windows_path(wine_session.FONT_FOLDER)
         env["WINEPATH"] = ";".join(windows_path(d) for d in options.library_dir)
         if options.plugin_dir:
             env["QT_PLUGIN_PATH"] = windows_path(options.plugin_dir)

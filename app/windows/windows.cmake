@@ -47,7 +47,7 @@ set(AMMETER_MINGW_RUNTIME ${mingw_runtime} CACHE INTERNAL "The MinGW runtime DLL
 
 # bundle/: the program, the Qt libraries, the Windows platform plugin and the
 # Windows styles (the desktop's visual style), and the MinGW runtime, all
-# stripped of their debugging data.
+# stripped of what loading them does not need.
 set(AMMETER_BUNDLE ${CMAKE_BINARY_DIR}/bundle)
 add_custom_target(bundle ALL
   COMMAND ${CMAKE_COMMAND} -DBUNDLE=${AMMETER_BUNDLE} -DSTRIP=${CMAKE_STRIP}
