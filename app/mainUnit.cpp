@@ -463,6 +463,14 @@ void TForm1::moveEvent(QMoveEvent* event)
     centre_frame_once();
 }
 
+// Where the system draws the frame itself (Windows), its size is known as
+// soon as the window is shown, and no move follows.
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    centre_frame_once();
+}
+
 // The window manager tells the frame's size when it has framed the shown
 // window, and moves the client area into the frame; the first such move puts
 // the whole frame in the middle of the screen. Later moves are the pupil's.

@@ -48,6 +48,32 @@ BENCH_DRAWING = (*e2e.bench(8, 12), 641, 473)
 RESISTANCE_FIGURE = (*e2e.bench(*e2e.TASKS[1]["rm_label"]), 60, 30)
 
 
+def frame_centred_by_windows(s):
+    """Windows centres the whole window, its caption included, which Wine
+    draws nowhere on an X server without a window manager: the client area
+    then stands centred across and somewhat below the middle, wholly on the
+    screen."""
+    s.find_window(centred=False)
+    x, y = s.origin
+    screen_width, screen_height = s.screen_size()
+    middle_x, middle_y = (screen_width - 992) / 2, (screen_height - 669) / 2
+    if abs(x - middle_x) > 4 or not 0 <= y - middle_y <= 16 or y + 669 > screen_height:
+        raise Failure(f"the client area stands at {x},{y}: the window is not centred on the "
+                      f"{screen_width}x{screen_height} screen")
+
+
+def frame_about_centred(s):
+    """The window manager's frame wholly on the screen and centred, within
+    the difference between its title bar and the one Windows would draw:
+    Wine tells the program the frame of Windows, and the program centres
+    that."""
+    margins = desktops_test.frame_margins(s)
+    if margins is None:
+        return None
+    left, right, top, bottom = margins
+    return margins if min(margins) >= 0 and abs(left - right) <= 2 and abs(top - bottom) <= 8 else None
+
+
 class WineDesktop(desktops_test.Desktop):
     """The Xorg dummy server with a Wine prefix on it."""
 
@@ -96,7 +122,7 @@ def scenario_desktop(s, calculator):
 
     pupil.step("the window: 992 x 669 in the middle of the screen, switched to 1024 x 768")
     s.start_app(env=env, cwd=planted)
-    s.find_window()
+    frame_centred_by_windows(s)
     expect_mode(s, RUN_MODE, "while the program runs")
     desktops_test.the_bench_works(pupil)
 
@@ -117,18 +143,19 @@ def scenario_desktop(s, calculator):
 
     pupil.step("the session ends: the mode comes back")
     s.start_app()
-    s.find_window()
+    frame_centred_by_windows(s)
     expect_mode(s, RUN_MODE, "while the program runs")
     s.prefix.tool("wineboot", "--end-session", check=False)
     wait_for(lambda: s.app.poll() is not None, "the program to end with the session")
     expect_mode(s, MODE_AT_START, "after the session ended")
 
-    pupil.step("the close box of the window's frame, under openbox: the mode comes back")
+    pupil.step("under openbox: the frame in the middle of the screen; its close box gives the mode back")
     need("openbox", "xprop")
     s.start_window_manager("openbox", ["openbox", "--replace"])
     s.start_app()
     s.find_window(centred=False)
     expect_mode(s, RUN_MODE, "while the program runs")
+    wait_for(lambda: frame_about_centred(s), "the frame to be centred")
     click_close_box(s)
     s.ends_with_status_0("closed by the close box")
     expect_mode(s, MODE_AT_START, "after the close box")
@@ -144,7 +171,6 @@ def calculator_starts(log, count):
 
 def click_close_box(s):
     """Clicks the close button at the right end of the frame's title bar."""
-    wait_for(lambda: desktops_test.frame_margins(s), "the window manager to frame the window")
     extents = s.run("xprop", "-id", s.window, "_NET_FRAME_EXTENTS")
     _, right, top, _ = (int(v) for v in extents.split("=")[1].split(","))
     x, y, width, _ = s.client_geometry()
@@ -160,7 +186,7 @@ def scenario_scaling(s, _calculator):
     s.make_prefix(dpi=120)
     pupil.step("the display scale of Windows at 125 % (120 dpi): the client area is still 992 x 669")
     s.start_app()
-    s.find_window()  # 992 x 669, in the middle of the 1024 x 768 screen
+    frame_centred_by_windows(s)  # 992 x 669, in the middle of the 1024 x 768 screen
     expect_mode(s, RUN_MODE, "while the program runs")
     desktops_test.the_bench_works(pupil)
     s.click(e2e.BUTTON5)
@@ -172,7 +198,7 @@ def bench_after_key_4_and_the_switch(s):
     """The bench drawing after "Эксперимент", key 4 and the switch, once the
     needle rests; the program is closed afterwards."""
     pupil = e2e.Pupil(s)
-    s.find_window()
+    s.find_window(centred=False)
     desktops_test.the_bench_works(pupil)
     pixels = s.shot().crop(*BENCH_DRAWING)
     s.click(e2e.BUTTON5)
@@ -199,10 +225,10 @@ def scenario_pixels(s, _calculator, linux_program):
     outside_text = [(x, y) for x, y in differing if not (fx <= x < fx + fw and fy <= y < fy + fh)]
     print(f"   {len(differing)} of {len(windows)} pixels differ, {len(outside_text)} outside the resistance figure",
           flush=True)
+    for name, shot in (("windows", windows_shot), ("linux", linux_shot)):
+        s.last_shot = shot
+        s.keep_last_shot(f"bench-{name}")  # to look at; kept with the folder (AMMETER_E2E_KEEP)
     if outside_text:
-        for name, shot in (("windows", windows_shot), ("linux", linux_shot)):
-            s.last_shot = shot
-            s.keep_last_shot(f"bench-{name}")
         x, y = outside_text[0]
         raise Failure(f"{len(outside_text)} pixels of the bench differ from the Linux build's, the first at "
                       f"{x},{y} of the client area: {windows_shot.pixel(x, y)} against {linux_shot.pixel(x, y)} "

@@ -46,6 +46,8 @@ def main():
     try:
         session.start_xvfb()
         env = dict(session.env)
+        # The platform CTest asks for (the X server is only there for Wine).
+        env["QT_QPA_PLATFORM"] = os.environ.get("QT_QPA_PLATFORM", "offscreen")
         # Qt's offscreen platform on Windows reads its fonts from a folder:
         # Liberation Sans, as in the Linux tests.
         env["QT_QPA_FONTDIR"] = windows_path(wine_session.FONT_FOLDER)
@@ -54,7 +56,7 @@ def main():
             env["QT_PLUGIN_PATH"] = windows_path(options.plugin_dir)
         prefix = WinePrefix(workdir, env).create()
         log = os.path.join(workdir, "test.log")
-        command = ["wine", options.program, *options.args, "-o", windows_path(log) + ",txt"]
+        command = ["wine", os.path.abspath(options.program), *options.args, "-o", windows_path(log) + ",txt"]
         try:
             status = subprocess.run(command, env=prefix.env, stdin=subprocess.DEVNULL,
                                     stdout=prefix.log, stderr=subprocess.STDOUT,
