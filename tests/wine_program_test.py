@@ -31,6 +31,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktops_test  # noqa: E402  (the Xorg dummy server and its helpers)
@@ -113,20 +114,22 @@ def scenario_desktop(s, calculator):
     s.make_prefix()
     log = os.path.join(s.workdir, "calculator.log")
     env = dict(s.prefix.env, AMMETER_CALCULATOR_LOG=windows_path(log))
-    # The system's calculator, and one planted in the folder the program is
-    # started from, as a USB stick or a downloads folder could hold one.
+    # The system's calculator, and one planted beside the program and in the
+    # current folder: the program runs from a USB stick that holds a calc.exe
+    # of its own, as a stick or a downloads folder may.
     shutil.copy(calculator, os.path.join(s.prefix.system32, "calc.exe"))
-    planted = os.path.join(s.workdir, "stick")
-    os.makedirs(planted)
-    shutil.copy(calculator, os.path.join(planted, "calc.exe"))
+    stick = os.path.join(s.workdir, "stick")
+    shutil.copytree(os.path.dirname(s.binary), stick)
+    shutil.copy(calculator, os.path.join(stick, "calc.exe"))
+    s.binary = os.path.join(stick, PROGRAM)
 
     pupil.step("the window: 992 x 669 in the middle of the screen, switched to 1024 x 768")
-    s.start_app(env=env, cwd=planted)
+    s.start_app(env=env, cwd=stick)
     frame_centred_by_windows(s)
     expect_mode(s, RUN_MODE, "while the program runs")
     desktops_test.the_bench_works(pupil)
 
-    pupil.step("«Калькулятор» starts the system's calculator, not the one in the current folder, at each press")
+    pupil.step("«Калькулятор» starts the system's calculator, not the one on the stick, at each press")
     system_calculator = windows_path(os.path.join(s.prefix.system32, "calc.exe"))
     for presses in (1, 2):
         s.click(CALCULATOR_BUTTON)
@@ -134,6 +137,14 @@ def scenario_desktop(s, calculator):
         if any(start.lower() != r"c:\windows\system32\calc.exe" for start in starts):
             raise Failure(f"the calculator started from {starts}, expected only the system folder's "
                           f"({system_calculator})")
+
+    pupil.step("with no calculator in the system folder, «Калькулятор» starts nothing: not the one on the stick")
+    os.remove(os.path.join(s.prefix.system32, "calc.exe"))
+    s.click(CALCULATOR_BUTTON)
+    time.sleep(3)  # time for a start that must not come
+    starts = calculator_starts(log, 0)
+    if len(starts) != 2:
+        raise Failure(f"with no system calculator, a press started {starts[2:]}")
     s.assert_running()
 
     pupil.step("«Закрыть»: the program ends with status 0 and the mode comes back")
