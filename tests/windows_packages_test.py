@@ -27,6 +27,7 @@ Only the Python standard library is used, beside the shared helpers.
 
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -36,7 +37,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_real_window as e2e  # noqa: E402  (the X session, clicks and places)
 import wine_session  # noqa: E402  (the Wine prefix of the test's own)
-from e2e_real_window import Failure, need, wait_for  # noqa: E402
+from e2e_real_window import Failure, need, skip, wait_for  # noqa: E402
 
 CLIENT = (992, 669)  # the window's client area
 INSTALL_DIR = ("Program Files", "ammeter-lab")
@@ -125,8 +126,16 @@ def msi_table(msi, table):
     return [dict(zip(columns, line.split("\t"))) for line in lines[3:]]
 
 
+def need_package_tools(*tools):
+    """Skips, naming the Debian package, when msitools or wixl is missing."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            package = "wixl" if tool == "wixl" else "msitools"
+            skip(f"{tool} is not installed: Debian's {package} (tools/packages-windows-packages.txt)")
+
+
 def scenario_tables(project, msi, _bundle):
-    need("msiinfo")
+    need_package_tools("msiinfo")
     properties = {row["Property"]: row["Value"] for row in msi_table(msi, "Property")}
     expected = {
         "ProductName": project.name,
@@ -348,7 +357,7 @@ def unix_path(w, windows_path):
 
 
 def scenario_install(project, msi, bundle):
-    need("wixl", "msibuild")
+    need_package_tools("wixl", "msibuild", "msiinfo")
     with tempfile.TemporaryDirectory(prefix="ammeter-msi-") as workdir:
         newer_version, newer_msi = newer_package(project, msi, workdir)
         with WineDesktop(workdir) as w:
