@@ -130,7 +130,7 @@ emit_folder() (
       if [ "$rel" = ammeter-lab.exe ]; then
         echo "$3  <Shortcut Id=\"StartMenuShortcut\" Directory=\"ProgramMenuFolder\" Name=\"$(xml "$name")\""
         echo "$3            Target=\"[#$file]\" Description=\"$(xml "$description")\" WorkingDirectory=\"INSTALLDIR\""
-        echo "$3            Icon=\"ProgramIcon.ico\" Advertise=\"no\"/>"
+        echo "$3            Icon=\"ProgramIcon.ico\"/>"
       fi
       echo "$3</Component>"
     else
