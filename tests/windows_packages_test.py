@@ -165,6 +165,11 @@ def scenario_tables(project, msi, _bundle):
     if not any(row["UpgradeCode"] == project.upgrade_code and row["VersionMax"] == project.version
                for row in upgrades):
         raise Failure(f"the MSI does not replace older versions of its UpgradeCode: {upgrades}")
+    # wixl drops the Russian strings of the tables; the script writes them
+    # again. The message that refuses a downgrade must not be left empty.
+    for row in msi_table(msi, "LaunchCondition"):
+        if not row["Description"]:
+            raise Failure(f"the launch condition {row['Condition']!r} has no message")
     print("the MSI's tables: OK", flush=True)
 
 

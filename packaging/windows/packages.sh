@@ -54,8 +54,9 @@ desktop_key() {
 }
 
 version=${AMMETER_PACKAGE_VERSION:-$(sed -n 's/^project(ammeter-lab VERSION \([0-9][0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")}
-echo "$version" | grep -Eqx '[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,5}' ||
-  die "the version '$version' is not major.minor.patch (Windows Installer compares only these three)"
+echo "$version" | grep -Eqx '[0-9]+\.[0-9]+\.[0-9]+' &&
+  echo "$version" | awk -F. '{ exit !($1 <= 255 && $2 <= 255 && $3 <= 65535) }' ||
+  die "the version '$version' is not major.minor.patch with major and minor at most 255 and patch at most 65535, as Windows Installer wants"
 app_id=$(cmake_set AMMETER_APP_ID)
 publisher=$(cmake_set AMMETER_PUBLISHER)
 license=$(cmake_set AMMETER_LICENSE)
@@ -63,6 +64,8 @@ upgrade_code=$(cmake_set AMMETER_WINDOWS_UPGRADE_CODE)
 name=$(desktop_key 'Name\[ru\]')
 description=$(desktop_key 'Comment\[ru\]')
 base=ammeter-lab-$version-win64
+# What Windows Installer says when a newer version is installed already.
+downgrade_message="Уже установлена более новая версия программы «$name»."
 
 # guid NAME: a GUID of its own for NAME, the same at every build. The product
 # code is one per version (a new version is a major upgrade, the same
@@ -150,7 +153,7 @@ wxs=$work/ammeter-lab.wxs
              Languages="1049" SummaryCodepage="1251"
              Description="$(xml "$name") $version" Comments="$(xml "$description")"/>
     <Media Id="1" Cabinet="files.cab" EmbedCab="yes"/>
-    <MajorUpgrade DowngradeErrorMessage="Уже установлена более новая версия программы «$(xml "$name")»."/>
+    <MajorUpgrade DowngradeErrorMessage="$(xml "$downgrade_message")"/>
     <Icon Id="ProgramIcon.ico" SourceFile="ammeter-lab.ico"/>
     <Property Id="ARPPRODUCTICON" Value="ProgramIcon.ico"/>
     <Property Id="ARPCOMMENTS" Value="$(xml "$license")"/>
@@ -193,8 +196,8 @@ sql() {
 for property in ProductName:"$name" Manufacturer:"$publisher" ARPCOMMENTS:"$license"; do
   msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\` = $(sql "${property#*:}") WHERE \`Property\` = '${property%%:*}'"
 done
-short_name=AMMETER
-msibuild "$msi" -q "UPDATE \`Shortcut\` SET \`Name\` = $(sql "$short_name|$name"), \`Description\` = $(sql "$description") WHERE \`Shortcut\` = 'StartMenuShortcut'"
+msibuild "$msi" -q "UPDATE \`Shortcut\` SET \`Name\` = $(sql "AMMETER|$name"), \`Description\` = $(sql "$description") WHERE \`Shortcut\` = 'StartMenuShortcut'"
+msibuild "$msi" -q "UPDATE \`LaunchCondition\` SET \`Description\` = $(sql "$downgrade_message") WHERE \`Condition\` = 'NOT WIX_DOWNGRADE_DETECTED'"
 echo "written: $msi"
 
 # ---------------------------------------------------------------- the zip
