@@ -183,8 +183,13 @@ class WineDesktop:
         need("Xvfb", "xdotool")
         self.x = e2e.Session(None, workdir)
         self.x.start_xvfb()
-        self.prefix = wine_session.WinePrefix(workdir, self.x.env)
+        env = dict(self.x.env)
+        # Windows programs see this machine's environment: the X11 platform
+        # asked for there is no platform of the Windows Qt.
+        env.pop("QT_QPA_PLATFORM", None)
+        self.prefix = wine_session.WinePrefix(workdir, env)
         self.workdir = workdir
+        self.msiexec_runs = 0
 
     def __enter__(self):
         self.prefix.create()
@@ -194,9 +199,20 @@ class WineDesktop:
         self.prefix.end()
         self.x.cleanup()
 
-    def msiexec(self, *args):
-        print("msiexec " + " ".join(args), flush=True)
-        return self.prefix.tool("wine", "msiexec", *args, "/qn", timeout=MSIEXEC_TIMEOUT_S, check=False)
+    def msiexec(self, *args, expected=0):
+        """Runs msiexec silently with a verbose log of its own; shows the
+        log's end when it ends with another status than expected."""
+        self.msiexec_runs += 1
+        log = os.path.join(self.workdir, f"msiexec-{self.msiexec_runs}.log")
+        print("msiexec " + " ".join(args) + " /qn", flush=True)
+        status = self.prefix.tool("wine", "msiexec", *args, "/qn", "/l*v", wine_session.windows_path(log),
+                                  timeout=MSIEXEC_TIMEOUT_S, check=False)
+        if status != expected and os.path.exists(log):
+            with open(log, "rb") as f:
+                raw = f.read()
+            text = raw.decode("utf-16" if raw.startswith(b"\xff\xfe") else "utf-8", errors="replace")
+            print("\n".join(text.splitlines()[-15:]), flush=True)
+        return status
 
     def run_program(self, exe):
         """Starts the Windows program (its path as Windows sees it), waits for its window, clicks
@@ -386,7 +402,7 @@ def scenario_install(project, msi, bundle):
             w.run_program("C:\\" + "\\".join(INSTALL_DIR) + "\\ammeter-lab.exe")
 
             print(f"-- install version {project.version} over version {newer_version}: refused", flush=True)
-            status = w.msiexec("/i", wine_session.windows_path(msi))
+            status = w.msiexec("/i", wine_session.windows_path(msi), expected=ERROR_INSTALL_FAILURE)
             if status != ERROR_INSTALL_FAILURE:
                 raise Failure(f"installing an older version over a newer one ended with status {status}, "
                               f"not {ERROR_INSTALL_FAILURE} (1603, the installation failed)")
