@@ -303,9 +303,9 @@ def reg_string(text):
     return re.sub(r"\\x([0-9a-fA-F]{1,4})|\\(.)", unescape, text)
 
 
-def shortcut_target(path):
-    """The local path a Windows shortcut (.lnk) points at: the LinkInfo
-    structure's local base path and common path suffix."""
+def read_shortcut(path):
+    """The local path a Windows shortcut (.lnk) points at (its LinkInfo's
+    local base path and common path suffix) and its icon's place, or None."""
     data = open(path, "rb").read()
     if len(data) < 0x4C or struct.unpack_from("<I", data, 0)[0] != 0x4C:
         raise Failure(f"{path} is not a Windows shortcut")
@@ -315,11 +315,26 @@ def shortcut_target(path):
         pos += 2 + struct.unpack_from("<H", data, pos)[0]
     if not flags & 0x2:  # HasLinkInfo
         raise Failure(f"{path} names no local path")
-    _, _, info_flags, _, base_offset, _, suffix_offset = struct.unpack_from("<7I", data, pos)
+    info_size, _, info_flags, _, base_offset, _, suffix_offset = struct.unpack_from("<7I", data, pos)
     if not info_flags & 0x1:  # VolumeIDAndLocalBasePath
         raise Failure(f"{path} names no local path")
     ansi = lambda offset: data[pos + offset:data.index(b"\0", pos + offset)].decode("cp1252")  # noqa: E731
-    return ansi(base_offset) + ansi(suffix_offset)
+    target = ansi(base_offset) + ansi(suffix_offset)
+    # The strings that follow, each its length and its characters, in this
+    # order where their flags are set: name, relative path, working folder,
+    # arguments, icon.
+    pos += info_size
+    unicode = flags & 0x80
+    icon = None
+    for flag in (0x4, 0x8, 0x10, 0x20, 0x40):
+        if flags & flag:
+            count = struct.unpack_from("<H", data, pos)[0]
+            size = count * 2 if unicode else count
+            text = data[pos + 2:pos + 2 + size].decode("utf-16-le" if unicode else "cp1252")
+            pos += 2 + size
+            if flag == 0x40:
+                icon = text.rstrip("\0")  # Wine counts the string's end in its length
+    return target, icon
 
 
 # ---------------------------------------------------------------- install, upgrade, uninstall
@@ -356,15 +371,18 @@ def expect_installed(w, project, version):
     icons = [v["ProductIcon"] for k, v in products.items()
              if k.startswith("Software\\Classes\\Installer\\Products\\") and v.get("ProductName") == project.name
              and "ProductIcon" in v]
-    if len(icons) != 1 or not os.path.isfile(unix_path(w, icons[0])):
-        raise Failure(f"the installed product's icon is not kept: {icons}")
+    if len(icons) != 1 or not os.path.isfile(unix_path(w, icons[0])) \
+            or not same_file(unix_path(w, icons[0]), w.icon):
+        raise Failure(f"the installed product's icon is not the program's icon: {icons}")
     exe = "C:\\" + "\\".join(INSTALL_DIR) + "\\ammeter-lab.exe"
     shortcuts = w.start_menu_shortcuts(project.name)
     if len(shortcuts) != 1:
         raise Failure(f"{len(shortcuts)} Start-menu shortcuts «{project.name}», not one: {shortcuts}")
-    target = shortcut_target(shortcuts[0])
+    target, icon = read_shortcut(shortcuts[0])
     if target.lower() != exe.lower():
         raise Failure(f"the shortcut points at {target}, not at {exe}")
+    if icon is None or not os.path.isfile(unix_path(w, icon)) or not same_file(unix_path(w, icon), w.icon):
+        raise Failure(f"the shortcut's icon {icon} is not the program's icon")
     print(f"installed: version {version} ({code}), {entry['DisplayName']}, {entry['Publisher']}; "
           f"the shortcut points at {target}", flush=True)
     return code
@@ -382,6 +400,7 @@ def scenario_install(project, msi, bundle):
     with tempfile.TemporaryDirectory(prefix="ammeter-msi-") as workdir:
         newer_version, newer_msi = newer_package(project, msi, workdir)
         with WineDesktop(workdir) as w:
+            w.icon = os.path.join(os.path.dirname(os.path.abspath(msi)), "ammeter-lab.ico")
             installed = w.drive_c_path(*INSTALL_DIR)
             steps = [
                 ("install", msi, project.version),
