@@ -79,7 +79,8 @@ guid() {
 xml() {
   printf '%s' "$1" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' -e "s/'/\&apos;/g"
 }
-# ident TEXT: a Windows Installer identifier for TEXT (a path in the package).
+# ident KIND PATH: a Windows Installer identifier of the kind (d, c, f: a
+# folder, a component, a file) for a path in the package.
 ident() {
   printf '%s_%s' "$1" "$(printf '%s' "$2" | sha1sum | cut -c1-16)"
 }
@@ -92,20 +93,23 @@ ident() {
 # them. The MinGW runtime libraries carry their Debian copyright files.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-stage=$work/$base
-mkdir "$stage"
-cp -R "$bundle/." "$stage/"
-for file in LICENSE.txt LICENSE.LGPL-3.txt NOTICE.txt COPYING.gcc-runtime.txt COPYING.mingw-w64.txt; do
-  [ ! -e "$bundle/$file" ] || die "the bundle holds $file, a name the package gives its own licence files"
-done
-cp "$source_dir/LICENSE" "$stage/LICENSE.txt"
-cp /usr/share/common-licenses/LGPL-3 "$stage/LICENSE.LGPL-3.txt"
-cp "$here/NOTICE.txt" "$stage/NOTICE.txt"
+licences=$work/licences
+mkdir "$licences"
+cp "$source_dir/LICENSE" "$licences/LICENSE.txt"
+cp /usr/share/common-licenses/LGPL-3 "$licences/LICENSE.LGPL-3.txt"
+cp "$here/NOTICE.txt" "$licences/NOTICE.txt"
 for doc in gcc-mingw-w64-base:COPYING.gcc-runtime.txt mingw-w64-x86-64-dev:COPYING.mingw-w64.txt; do
   copyright=/usr/share/doc/${doc%%:*}/copyright
   [ -f "$copyright" ] || die "$copyright is missing (Debian package ${doc%%:*}, which the MinGW-w64 compiler brings)"
-  cp "$copyright" "$stage/${doc#*:}"
+  cp "$copyright" "$licences/${doc#*:}"
 done
+for file in "$licences"/*; do
+  [ ! -e "$bundle/$(basename "$file")" ] ||
+    die "the bundle holds $(basename "$file"), a name the packages give a licence file of their own"
+done
+stage=$work/$base
+mkdir "$stage"
+cp -R "$bundle/." "$licences/." "$stage/"
 
 # ---------------------------------------------------------------- the MSI
 
