@@ -17,24 +17,10 @@
 
 #include "app/mainUnit.h"
 #include "bench/key_box.h"
+#include "bench/tasks.h"
 #include "display/surface.h"
 
 namespace {
-
-// Where the ammeter stands in the loop, for tasks 1 to 3.
-QString ammeter_place(int task_no)
-{
-    switch (task_no) {
-    case 1:
-        return QStringLiteral("Амперметр между магазином сопротивлений и выключателем");
-    case 2:
-        return QStringLiteral("Амперметр между источником тока и магазином сопротивлений");
-    case 3:
-        return QStringLiteral("Амперметр между источником тока и выключателем");
-    default:
-        return QString();
-    }
-}
 
 QString schematic_name(int task_no) { return QStringLiteral("Схема задания %1").arg(task_no); }
 
@@ -268,7 +254,7 @@ public:
         : QObject(form),
           form_(form),
           needle_(form->Img_str),
-          task_buttons_{form->Button8, form->Button9, form->Button10},
+          task_buttons_(form->task_buttons()),
           announcer_(new Announcer(form))
     {
         connect(form_->Img_vkl, &ClickArea::clicked, this, [this] { follow_bench(); });
@@ -278,7 +264,7 @@ public:
                 follow_bench();
             });
         }
-        for (QPushButton* task_button : {form_->Button8, form_->Button9, form_->Button10}) {
+        for (QPushButton* task_button : task_buttons_) {
             connect(task_button, &QPushButton::clicked, this, [this] { follow_task_change(); });
         }
         connect(form_, &TForm1::needle_settled, this, [this] { follow_needle_at_rest(); });
@@ -331,9 +317,10 @@ private:
         const BenchState& bench = form_->bench;
         set_description(form_->Img_str, needle_text());
         set_description(form_->Img_vkl, switch_text(bench.power_on));
-        set_name(form_->Img_shema, schematic_name(bench.task_no));
-        set_description(form_->Img_shema, ammeter_place(bench.task_no));
-        set_description(form_->Img_osn, QStringLiteral("Задание %1. %2").arg(bench.task_no).arg(ammeter_place(bench.task_no)));
+        const Task& task = task_row(bench.task_no);
+        set_name(form_->Img_shema, schematic_name(task.task_no));
+        set_description(form_->Img_shema, ammeter_place(task));
+        set_description(form_->Img_osn, QStringLiteral("Задание %1. %2").arg(task.task_no).arg(ammeter_place(task)));
 
         if (bench.power_on != power_on_) {
             power_on_ = bench.power_on;
@@ -385,7 +372,7 @@ private:
 
     TForm1* form_;
     const QObject* needle_;
-    const std::array<QObject*, 3> task_buttons_;
+    const TForm1::TaskButtons task_buttons_;
     Announcer* announcer_;
     QString verdict_;
     qint32 power_on_ = 0;
@@ -411,9 +398,6 @@ void install_accessibility(TForm1* form)
         {form->Button2, QStringLiteral("Перейти к эксперименту")},
         {form->Button3, QStringLiteral("Открыть калькулятор")},
         {form->Button5, QStringLiteral("Закрыть программу")},
-        {form->Button8, ammeter_place(1)},
-        {form->Button9, ammeter_place(2)},
-        {form->Button10, ammeter_place(3)},
         {form->Button6, QStringLiteral("Проверить ответы")},
         {form->Button7, QStringLiteral("Очистить ответы")},
         {form->CheckBox1, QStringLiteral("Ключ магазина сопротивлений")},
@@ -423,6 +407,11 @@ void install_accessibility(TForm1* form)
     };
     for (const auto& [button, description] : buttons) {
         describe(button, button->text(), description);
+    }
+    // A task button tells where the task puts the ammeter.
+    for (const Task& task : task_table) {
+        QPushButton* button = form->task_buttons()[static_cast<std::size_t>(task.task_no - 1)];
+        describe(button, button->text(), ammeter_place(task));
     }
 
     // The answer fields are called by their labels, without the colon.
@@ -439,9 +428,12 @@ void install_accessibility(TForm1* form)
     // The pictures, by what they show.
     describe(form->Image1, QStringLiteral("Измерение силы тока амперметром"), QStringLiteral("Название работы"));
     describe(form->Image2, QStringLiteral("Фотография амперметра"));
-    describe(form->Image3, schematic_name(1), ammeter_place(1));
-    describe(form->Image4, schematic_name(2), ammeter_place(2));
-    describe(form->Image5, schematic_name(3), ammeter_place(3));
+    // The schematics of the procedure screen, one per task.
+    QLabel* schematics[] = {form->Image3, form->Image4, form->Image5};
+    static_assert(std::size(schematics) == task_table.size(), "every task has its schematic");
+    for (const Task& task : task_table) {
+        describe(schematics[task.task_no - 1], schematic_name(task.task_no), ammeter_place(task));
+    }
     describe(form->Img_osn, QStringLiteral("Лабораторный стенд"));
     describe(form->Img_vkl, QStringLiteral("Выключатель"));
     describe(form->Img_str, QStringLiteral("Стрелка амперметра"));

@@ -161,6 +161,13 @@ void display_mode_startup()
     mode_switched_at_startup = switch_mode(1024, 768);
     if (mode_switched_at_startup) {
         wait_for_screen_change(screen, before);
+#ifdef Q_OS_WIN
+        // When the user logs off or the computer shuts down, Windows ends the
+        // process right after telling it the session ends, before any window
+        // is destroyed: the mode is given back on that word.
+        static const QMetaObject::Connection on_session_end =
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { display_mode_shutdown(); });
+#endif
     }
 }
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <string>
 
 // The single-byte display-mode record is 156 bytes; its size field says so.
 static_assert(sizeof(DEVMODEA) == 156);
@@ -37,9 +38,32 @@ bool set_display_mode(std::uint16_t width, std::uint16_t height)
     return ChangeDisplaySettingsA(&mode, 0) == DISP_CHANGE_SUCCESSFUL;
 }
 
+std::wstring calculator_path()
+{
+    // The system folder's own calculator, named by its full path: a bare
+    // "calc.exe" would be looked for in the program's and the current folder
+    // first, so a calc.exe lying there (on a USB stick, in a downloads
+    // folder) would be started instead.
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return {};
+    }
+    std::wstring path(folder, length);
+    if (path.back() != L'\\') {
+        path += L'\\';
+    }
+    path += L"calc.exe";
+    return path;
+}
+
 void start_calculator(void* owner_window)
 {
-    (void)ShellExecuteA(static_cast<HWND>(owner_window), nullptr, "calc.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    const std::wstring path = calculator_path();
+    if (path.empty()) {
+        return;  // no system folder to find it in: nothing is started
+    }
+    (void)ShellExecuteW(static_cast<HWND>(owner_window), nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace desktop_win

@@ -19,6 +19,7 @@
 #include "app/desktop_services.h"
 #include "app/error_handler.h"
 #include "bench/key_box.h"
+#include "bench/tasks.h"
 #include "display/surface.h"
 
 TForm1* Form1 = nullptr;
@@ -43,6 +44,11 @@ QPushButton* make_button(QWidget* parent, const QString& text, int left, int top
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QPushButton* make_task_button(QWidget* parent, const Task& task)
+{
+    return make_button(parent, task_caption(task), 672, 16 + 32 * (task.task_no - 1), 137);
 }
 
 // Return or Enter (the keypad's too) typed on a focused push button.
@@ -244,9 +250,9 @@ void TForm1::build_procedure_screen()
                        "Это значит, что в заданиях 1, 2 и 3 нашей лабораторной работы сила тока I будет постоянной."),
         8, 40, 961, 273);
 
-    Image3 = make_picture(GroupBox1, pictures.Img_sh1, 24, 208);
-    Image4 = make_picture(GroupBox1, pictures.Img_sh2, 320, 208);
-    Image5 = make_picture(GroupBox1, pictures.Img_sh3, 624, 208);
+    Image3 = make_picture(GroupBox1, pictures.*task_row(1).schematic, 24, 208);
+    Image4 = make_picture(GroupBox1, pictures.*task_row(2).schematic, 320, 208);
+    Image5 = make_picture(GroupBox1, pictures.*task_row(3).schematic, 624, 208);
 
     Label10 = make_wrapped_label(
         GroupBox1,
@@ -268,10 +274,14 @@ void TForm1::build_experiment_screen()
     // The bench frame; its children stack from bottom to top in this order.
     GroupBox3 = make_frame(P3, 8, 8, 657, 490);
     Img_osn = new Surface(GroupBox3, QSize(641, 473), pictures.scale);
-    Img_osn->move(8, 12);
+    Img_osn->move(bench_surface_origin);
     Img_vkl = place(new ClickArea(GroupBox3), 56, 208, 65, 60);
-    Img_str = make_picture(GroupBox3, pictures.Img_str, 250, 82);
-    Lbl_Rm = make_label(GroupBox3, QStringLiteral("10"), 350, 418, 0, 0);
+    // The needle and the label stand where the current task puts them.
+    const Task& task = task_row(bench.task_no);
+    const QPoint needle = needle_zero(task);
+    const QPoint label = rm_label_place(task);
+    Img_str = make_picture(GroupBox3, pictures.Img_str, needle.x(), needle.y());
+    Lbl_Rm = make_label(GroupBox3, QStringLiteral("10"), label.x(), label.y(), 0, 0);
     QFont bold = Lbl_Rm->font();
     bold.setBold(true);
     Lbl_Rm->setFont(bold);
@@ -284,10 +294,12 @@ void TForm1::build_experiment_screen()
     CheckBox3 = make_key_box(P3, QStringLiteral("ключ 3"), 192, 97);
     CheckBox4 = make_key_box(P3, QStringLiteral("ключ 4"), 216, 97);
 
-    Button8 = make_button(P3, QStringLiteral("задание 1"), 672, 16, 137);
-    Button8->setEnabled(false);
-    Button9 = make_button(P3, QStringLiteral("задание 2"), 672, 48, 137);
-    Button10 = make_button(P3, QStringLiteral("задание 3"), 672, 80, 137);
+    // The task buttons, one under the other; the current task's is disabled.
+    Button8 = make_task_button(P3, task_row(1));
+    Button9 = make_task_button(P3, task_row(2));
+    Button10 = make_task_button(P3, task_row(3));
+    static_assert(std::tuple_size_v<TaskButtons> == task_table.size(), "every task has its button");
+    enable_task_buttons();
 
     Img_shema = new Surface(P3, QSize(293, 165), pictures.scale, /*white_is_transparent=*/true);
     Img_shema->move(680, 256);

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QWidget>
+#include <array>
 
 #include "bench/bench_state.h"
 #include "display/pictures.h"
@@ -123,6 +124,10 @@ public:
     void Button6Click();
     void Button7Click();
 
+    // The task buttons, in the order of the task table.
+    using TaskButtons = std::array<QPushButton*, 3>;
+    TaskButtons task_buttons() const { return {Button8, Button9, Button10}; }
+
     // True once the window has been closed: the needle's pauses stop waiting.
     bool quitting() const { return quitting_; }
 
@@ -152,7 +157,8 @@ private:
 
     // Shared bodies of the per-control handlers.
     void key_box_released(KeyBox* box, qint32& key_field);
-    void choose_task(int task_no, QPushButton* pressed);
+    void choose_task(int task_no);
+    void enable_task_buttons();  // all but the current task's
     void filter_answer_key(QLineEdit* field, QChar& key);
 
     // One needle step's pause: lets pending events run for one tick.

@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include "bench/tasks.h"
+
 struct BenchState {
     qint32 task_no = 1;         // current task, 1 to 3
     qint32 power_on = 0;        // 1 on, 0 off
@@ -13,5 +15,5 @@ struct BenchState {
     qint32 r_box = 10;          // resistance of the box in ohms, 1 to 10
     qint32 full_scale_px = 200; // deflection at 1 ohm: the scale's full 2 A
     qint32 deflection = 20;     // needle deflection in pixels for r_box
-    qint32 needle_base = 250;   // needle's left at zero current, bench frame
+    qint32 needle_base = needle_zero(task_table.front()).x();  // needle's left at zero current, bench frame
 };

@@ -27,10 +27,27 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifdef Q_OS_WIN
+// Milliseconds since this process was created, from the system's clock.
+double ms_since_process_start()
+{
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {  // 100-ns units
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(now) - ticks(created)) / 1e4;
+}
+#else
 // Milliseconds since this process started, at the kernel's clock-tick
 // resolution (usually 10 ms).
 double ms_since_process_start()
@@ -53,6 +70,7 @@ double ms_since_process_start()
     const double now_ms = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     return now_ms - static_cast<double>(start_ticks) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+#endif
 
 class BareWindow : public QWidget {
 public:

@@ -33,6 +33,16 @@
 #                                         program switches no mode and waits
 #                                         for none
 #
+#   PLATFORM=windows benchmarks/startup_memory.sh
+#                                         the Windows build under Wine, beside
+#                                         the bare window built the same way
+#                                         (on Xvfb, in a Wine prefix of its
+#                                         own; builds build-windows/ first if
+#                                         needs be, see tools/windows.sh); the
+#                                         memory is that of the Windows
+#                                         process, Wine's own libraries in it
+#                                         included, as for the bare window
+#
 #   COMPARE_WITH=path/to/other/ammeter-lab benchmarks/startup_memory.sh
 #                                         also times another build of the
 #                                         program, interleaved with the rest,
@@ -51,16 +61,46 @@ build=build-bench
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DAMMETER_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j2 --target ammeter-lab bare_window first_frame >/dev/null
+app=$build/ammeter-lab
+bare=$build/benchmarks/bare_window
+launcher=""
+case ${PLATFORM:-linux} in
+linux) ;;
+windows)
+  [ -x build-windows/bundle/ammeter-lab.exe ] || sh tools/windows.sh >/dev/null
+  cmake -S . -B build-windows -DAMMETER_BENCHMARKS=ON >/dev/null
+  cmake --build build-windows -j2 --target bundle bare_window >/dev/null
+  app=build-windows/bundle/ammeter-lab.exe
+  bare=build-windows/benchmarks/bare_window.exe
+  launcher=wine
+  ;;
+*) echo "PLATFORM is linux or windows" >&2; exit 2 ;;
+esac
 
 . benchmarks/xvfb.sh
 . benchmarks/xwayland.sh
 results=$(mktemp -d)
-trap 'stop_xvfb; stop_xwayland; rm -rf "$results"' EXIT
+stop_wine() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
+}
+trap 'stop_wine; stop_xvfb; stop_xwayland; rm -rf "$results"' EXIT
 case ${SERVER:-xvfb} in
 xvfb) start_xvfb ;;
 xwayland) start_xwayland ;;
 *) echo "SERVER is xvfb or xwayland" >&2; exit 2 ;;
 esac
+if [ -n "$launcher" ]; then
+  # A prefix of the benchmark's own, with Arial's stand-in; both programs
+  # find the Qt libraries and plugins in the bundle.
+  WINEPREFIX=$(python3 tests/wine_session.py "$results")
+  WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  WINEPATH="Z:$(pwd | tr / '\\')\\build-windows\\bundle"
+  QT_PLUGIN_PATH=$WINEPATH
+  export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES WINEPATH QT_PLUGIN_PATH
+fi
 
 measure() {  # results-file command...
   file=$1
@@ -73,10 +113,10 @@ programs="app bare text widgets"
 
 run() {  # results-file program-name
   case $2 in
-  app) measure "$1" "$build/ammeter-lab" ;;
-  bare) measure "$1" "$build/benchmarks/bare_window" ;;
-  text) measure "$1" env BARE_WINDOW_TEXT=1 "$build/benchmarks/bare_window" ;;
-  widgets) measure "$1" env BARE_WINDOW_WIDGETS=1 "$build/benchmarks/bare_window" ;;
+  app) measure "$1" $launcher "$app" ;;
+  bare) measure "$1" $launcher "$bare" ;;
+  text) measure "$1" env BARE_WINDOW_TEXT=1 $launcher "$bare" ;;
+  widgets) measure "$1" env BARE_WINDOW_WIDGETS=1 $launcher "$bare" ;;
   other) measure "$1" "$COMPARE_WITH" ;;
   esac
 }

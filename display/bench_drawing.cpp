@@ -4,14 +4,13 @@
 #include <QPainter>
 
 #include "app/mainUnit.h"
-#include "display/bench_layout.h"
+#include "bench/tasks.h"
 #include "display/surface.h"
 
 void TForm1::paint_st()
 {
-    const BenchLayout& layout = bench_layout(bench.task_no);
+    const Task& task = task_row(bench.task_no);
     const QPixmap& switch_picture = bench.power_on == 1 ? pictures.Img_vk1 : pictures.Img_vk0;
-    const QPixmap* schematics[] = {&pictures.Img_sh1, &pictures.Img_sh2, &pictures.Img_sh3};
     const qint32 keys[] = {bench.key1, bench.key2, bench.key3, bench.key4};
 
     QPainter bench_painter(&Img_osn->canvas());
@@ -19,32 +18,46 @@ void TForm1::paint_st()
     bench_painter.fillRect(Img_osn->rect(), Qt::white);
     schema_painter.fillRect(Img_shema->rect(), Qt::white);
 
-    bench_painter.drawPixmap(layout.box, pictures.Img_Rm);
-    for (std::size_t n = 0; n < plug_offsets.size(); ++n) {
-        if (keys[n] == 1) {
-            bench_painter.drawPixmap(layout.box + plug_offsets[n], pictures.Img_kluch);
+    for (const BenchItem item : task.drawing_order) {
+        switch (item) {
+        case BenchItem::box:
+            bench_painter.drawPixmap(task.box, pictures.Img_Rm);
+            break;
+        case BenchItem::plugs:
+            for (std::size_t n = 0; n < plug_offsets.size(); ++n) {
+                if (keys[n] == 1) {
+                    bench_painter.drawPixmap(task.box + plug_offsets[n], pictures.Img_kluch);
+                }
+            }
+            break;
+        case BenchItem::battery:
+            bench_painter.drawPixmap(task.battery, pictures.Img_akum);
+            break;
+        case BenchItem::switch_plate:
+            bench_painter.drawPixmap(switch_position, switch_picture);
+            break;
+        case BenchItem::schematic:
+            schema_painter.drawPixmap(0, 0, pictures.*task.schematic);
+            break;
+        case BenchItem::ammeter:
+            bench_painter.drawPixmap(task.meter, pictures.Img_amp);
+            break;
+        case BenchItem::wires:
+            bench_painter.save();
+            bench_painter.setPen(QPen(QColor(192, 192, 192), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            // On pixels of their own size the wires cover, across each point,
+            // the pixel before it, its own and the one after; on the finer
+            // pixels of a larger scale the same pen would lie half a pixel up
+            // and to the left, so it is moved back onto the same place.
+            if (pictures.scale > 1) {
+                bench_painter.translate(0.5, 0.5);
+            }
+            for (const Stroke& stroke : task.wires) {
+                bench_painter.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+            }
+            bench_painter.restore();
+            break;
         }
-    }
-    if (!layout.battery_after_switch) {
-        bench_painter.drawPixmap(layout.battery, pictures.Img_akum);
-    }
-    bench_painter.drawPixmap(switch_position, switch_picture);
-    schema_painter.drawPixmap(0, 0, *schematics[bench.task_no - 1]);
-    if (layout.battery_after_switch) {
-        bench_painter.drawPixmap(layout.battery, pictures.Img_akum);
-    }
-    bench_painter.drawPixmap(layout.meter, pictures.Img_amp);
-
-    bench_painter.setPen(QPen(QColor(192, 192, 192), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // On pixels of their own size the wires cover, across each point, the
-    // pixel before it, its own and the one after; on the finer pixels of a
-    // larger scale the same pen would lie half a pixel up and to the left, so
-    // it is moved back onto the same place.
-    if (pictures.scale > 1) {
-        bench_painter.translate(0.5, 0.5);
-    }
-    for (const std::vector<QPoint>& stroke : layout.wires) {
-        bench_painter.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
     }
 
     bench_painter.end();

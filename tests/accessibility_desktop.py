@@ -184,6 +184,14 @@ class AccessibleSession(e2e.Session):
         bus = self.session_bus.get_object("org.a11y.Bus", "/org/a11y/bus")
         bus.Set("org.a11y.Status", "IsEnabled", dbus.Boolean(True), dbus_interface=PROPERTIES)
 
+    def start_accessible_xvfb(self):
+        """A virtual X server with a desktop's buses, accessibility switched on;
+        skips the test when the tools for it are missing."""
+        self.check_tools()
+        self.start_xvfb()
+        self.start_buses()
+        self.enable_accessibility()
+
     def stop_server(self, name, process, sig=signal.SIGTERM):
         if process.poll() is None:
             try:

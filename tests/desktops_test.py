@@ -30,7 +30,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -444,30 +443,21 @@ SCENARIOS = {
 }
 
 
+def report(failure, session, workdir):
+    """The failed step, the end of the program's output and where the files are kept."""
+    print(f"FAIL while {session.step}: {failure}", flush=True)
+    print("program output:\n" + tail(os.path.join(workdir, "app.log"), 40), flush=True)
+    print(f"files kept in {workdir}", flush=True)
+
+
 def main():
     if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
         print(__doc__)
         return 2
     binary, scenario = os.path.abspath(sys.argv[1]), sys.argv[2]
     need("xdotool", "import", "xrandr", "xwininfo")
-    keep = os.environ.get("AMMETER_E2E_KEEP")
-    workdir = keep or tempfile.mkdtemp(prefix=f"ammeter-{scenario}-")
-    os.makedirs(workdir, exist_ok=True)
-    session = Desktop(binary, workdir)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        SCENARIOS[scenario](session)
-    except Failure as failure:
-        print(f"FAIL while {session.step}: {failure}", flush=True)
-        print("program output:\n" + tail(os.path.join(workdir, "app.log"), 40), flush=True)
-        print(f"files kept in {workdir}", flush=True)
-        return 1
-    finally:
-        session.cleanup()
-    print(f"PASS: {scenario}", flush=True)
-    if not keep:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+    return e2e.run_session(lambda workdir: Desktop(binary, workdir), SCENARIOS[scenario], report, scenario,
+                           f"ammeter-{scenario}-", keep=os.environ.get("AMMETER_E2E_KEEP"))
 
 
 if __name__ == "__main__":

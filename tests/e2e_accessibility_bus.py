@@ -15,14 +15,11 @@ Exits 0 when every check passed, 1 on the first failed check, and 77
 (skipped) when Xvfb, the accessibility servers or python3-dbus are missing.
 """
 
-import os
-import shutil
-import signal
 import sys
-import tempfile
 import time
 
 import accessibility_desktop as a11y
+import e2e_real_window as e2e
 from accessibility_desktop import (STATE_CHECKED, STATE_FOCUSED, Announcements, Failure,
                                    wait_for)
 
@@ -113,29 +110,17 @@ def walk(session):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    a11y.AccessibleSession.check_tools()
-    workdir = tempfile.mkdtemp(prefix="ammeter-a11y-")
-    session = a11y.AccessibleSession(binary, workdir)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        session.start_xvfb()
-        session.start_buses()
-        session.enable_accessibility()
+    binary = e2e.program_argument(__doc__)
+
+    def run(session):
+        session.start_accessible_xvfb()
         session.start_app()
         session.find_window()
         walk(session)
-    except Failure as failure:
-        a11y.report_failure(failure, workdir)
-        return 1
-    finally:
-        session.cleanup()
-    print("PASS: the whole lab through the accessibility bus", flush=True)
-    shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+
+    return e2e.run_session(lambda workdir: a11y.AccessibleSession(binary, workdir), run,
+                           lambda failure, _, workdir: a11y.report_failure(failure, workdir),
+                           "the whole lab through the accessibility bus", "ammeter-a11y-")
 
 
 if __name__ == "__main__":

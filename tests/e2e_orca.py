@@ -27,8 +27,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
-import time
 
 import accessibility_desktop as a11y
 import e2e_real_window as e2e
@@ -271,19 +269,11 @@ class Road:
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    a11y.AccessibleSession.check_tools()
-    workdir = tempfile.mkdtemp(prefix="ammeter-orca-")
-    session = OrcaSession(binary, workdir)
-    session.check_orca()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        session.start_xvfb()
-        session.start_buses()
-        session.enable_accessibility()
+    binary = e2e.program_argument(__doc__)
+
+    def run(session):
+        session.check_orca()
+        session.start_accessible_xvfb()
         session.start_speech()
         session.start_orca()
         session.start_app()
@@ -292,14 +282,10 @@ def main():
         road.walk()
         session.stop_orca()
         road.check(spoken(session.debug_file, road.started))
-    except Failure as failure:
-        a11y.report_failure(failure, workdir)
-        return 1
-    finally:
-        session.cleanup()
-    print("PASS: Orca told the experiment screen", flush=True)
-    shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+
+    return e2e.run_session(lambda workdir: OrcaSession(binary, workdir), run,
+                           lambda failure, _, workdir: a11y.report_failure(failure, workdir),
+                           "Orca told the experiment screen", "ammeter-orca-")
 
 
 if __name__ == "__main__":

@@ -65,16 +65,16 @@ BUTTON6 = answers(664 + 68, 14 + 14)  # "Проверить"
 BUTTON7 = answers(664 + 68, 46 + 14)  # "Сброс"
 VERDICT_BOX = (*answers(813, 14), 160, 27)  # Lbl_prav: auto width, 27 high
 
-# Needle left at zero and needle top, bench frame, per task; Lbl_Rm's place.
+# What the pupil should see of each task: the needle's left at zero and its
+# top, and Lbl_Rm's place, in the bench frame; the box's place on Img_osn,
+# which lies at 8, 12 in the bench frame.
 TASKS = {
-    1: {"needle_base": 250, "needle_top": 82, "rm_label": (350, 418)},
-    2: {"needle_base": 308, "needle_top": 322, "rm_label": (390, 138)},
-    3: {"needle_base": 188, "needle_top": 322, "rm_label": (270, 128)},
+    1: {"needle_base": 250, "needle_top": 82, "rm_label": (350, 418), "box": (250, 330)},
+    2: {"needle_base": 308, "needle_top": 322, "rm_label": (390, 138), "box": (290, 50)},
+    3: {"needle_base": 188, "needle_top": 322, "rm_label": (270, 128), "box": (170, 40)},
 }
-# Key plugs hang off the box at these offsets; the box stands per task at
-# these places on Img_osn, which lies at 8, 12 in the bench frame.
+# Key plugs hang off the box at these offsets.
 PLUG_OFFSETS = {1: (39, -13), 2: (83, -13), 3: (126, -13), 4: (170, -13)}
-BOX_PLACES = {1: (250, 330), 2: (290, 50), 3: (170, 40)}
 # The switch picture stands at 30, 180 on Img_osn; its round button is
 # centred near 50, 50 of the picture.
 SWITCH_BUTTON = bench(8 + 30 + 50, 12 + 180 + 50)
@@ -434,7 +434,7 @@ def verdict(shot):
 def plug_head(task, key):
     """A part of the plug's head that stands above the box's bar, over the
     white bench, in client coordinates."""
-    bx, by = BOX_PLACES[task]
+    bx, by = TASKS[task]["box"]
     ox, oy = PLUG_OFFSETS[key]
     x, y = bench(8 + bx + ox, 12 + by + oy)
     return (x + 3, y + 1, 11, 10)
@@ -644,11 +644,49 @@ class Pupil:
             raise Failure(f"the program ended with status {status}")
 
 
-def main():
+def program_argument(usage):
+    """The program named as the only argument, as an absolute path; without
+    it the usage is printed and the test ends with status 2."""
     if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
+        print(usage)
+        sys.exit(2)
+    return os.path.abspath(sys.argv[1])
+
+
+def run_session(make_session, run, report, passed, prefix, keep=None):
+    """Runs one whole-program test: makes its work folder (the kept one if
+    given) and its session, runs it, and always cleans the session up. On a
+    Failure, report(failure, session, workdir) tells what went wrong and where
+    the files are kept. Returns the exit status: 0 after printing PASS, 1 on a
+    failure; a folder made here is removed after a pass."""
+    workdir = keep or tempfile.mkdtemp(prefix=prefix)
+    os.makedirs(workdir, exist_ok=True)
+    session = make_session(workdir)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        run(session)
+    except Failure as failure:
+        report(failure, session, workdir)
+        return 1
+    finally:
+        session.cleanup()
+    print(f"PASS: {passed}", flush=True)
+    if not keep:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+def report_failure(failure, session, workdir):
+    """The failed step, the program's output and where the files are kept."""
+    print(f"FAIL while {session.step}: {failure}", flush=True)
+    log = os.path.join(workdir, "app.log")
+    if os.path.exists(log):
+        print("program output:\n" + open(log, errors="replace").read(), flush=True)
+    print(f"files kept in {workdir}", flush=True)
+
+
+def main():
+    binary = program_argument(__doc__)
     if shutil.which("Xvfb") is None:
         print("SKIP: Xvfb is not installed", flush=True)
         return SKIP
@@ -656,29 +694,16 @@ def main():
         if shutil.which(tool) is None:
             print(f"FAIL: {tool} is not installed (see tools/packages-test.txt)", flush=True)
             return 1
-    keep = os.environ.get("AMMETER_E2E_KEEP")
-    workdir = keep or tempfile.mkdtemp(prefix="ammeter-e2e-")
-    os.makedirs(workdir, exist_ok=True)
-    session = Session(binary, workdir)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
+
+    def run(session):
         session.start_xvfb()
         session.start_app()
         session.find_window()
         Pupil(session).walk()
-    except Failure as failure:
-        print(f"FAIL while {session.step}: {failure}", flush=True)
-        log = os.path.join(workdir, "app.log")
-        if os.path.exists(log):
-            print("program output:\n" + open(log, errors="replace").read(), flush=True)
-        print(f"files kept in {workdir}", flush=True)
-        return 1
-    finally:
-        session.cleanup()
-    print("PASS: the pupil's road through the real window", flush=True)
-    if not keep:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+
+    return run_session(lambda workdir: Session(binary, workdir), run, report_failure,
+                       "the pupil's road through the real window", "ammeter-e2e-",
+                       keep=os.environ.get("AMMETER_E2E_KEEP"))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@
 #include "app/mainUnit.h"
 #include "bench/key_box.h"
 #include "bench/resistance_box.h"
-#include "display/bench_layout.h"
+#include "bench/tasks.h"
 #include "display/surface.h"
 
 namespace {
@@ -20,9 +20,9 @@ namespace {
 const QColor silver(192, 192, 192);
 
 // Whether a point lies within reach of a 3-px wire with round ends.
-bool near_wire(QPoint p, const BenchLayout& layout)
+bool near_wire(QPoint p, const Task& layout)
 {
-    for (const std::vector<QPoint>& stroke : layout.wires) {
+    for (const Stroke& stroke : layout.wires) {
         for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
             const QRect segment = QRect(stroke[i], stroke[i + 1]).normalized().adjusted(-3, -3, 3, 3);
             if (segment.contains(p)) {
@@ -36,7 +36,7 @@ bool near_wire(QPoint p, const BenchLayout& layout)
 // Checks that the picture stands on the canvas at pos: every sampled pixel of
 // the picture that is drawn (a sprite's transparent pixels are not) shows on
 // the canvas, except where a wire or one of the covering rectangles lies over it.
-void expect_picture_at(const QImage& canvas, const QPixmap& picture, QPoint pos, const BenchLayout& layout,
+void expect_picture_at(const QImage& canvas, const QPixmap& picture, QPoint pos, const Task& layout,
                        const QList<QRect>& covered = {})
 {
     const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -199,10 +199,10 @@ void BenchTest::drawing()
     form->bench.task_no = task;
     form->paint_st();
     const QImage canvas = form->Img_osn->canvas();
-    const BenchLayout& layout = bench_layout(task);
+    const Task& layout = task_row(task);
     const Pictures& pictures = form->pictures;
 
-    for (const std::vector<QPoint>& stroke : layout.wires) {
+    for (const Stroke& stroke : layout.wires) {
         for (QPoint point : stroke) {
             QCOMPARE(QColor(canvas.pixel(point)), silver);
         }
@@ -230,7 +230,7 @@ void BenchTest::plugs_only_where_keys_are_plugged()
     form->bench.key4 = 1;
     form->paint_st();
     const QImage canvas = form->Img_osn->canvas();
-    const BenchLayout& layout = bench_layout(3);
+    const Task& layout = task_row(3);
     const QPixmap& plug = form->pictures.Img_kluch;
 
     expect_picture_at(canvas, plug, QPoint(209, 27), layout);
@@ -259,7 +259,7 @@ void BenchTest::power_on_changes_only_the_switch()
                 }
             }
         }
-        expect_picture_at(on, form->pictures.Img_vk1, QPoint(30, 180), bench_layout(task));
+        expect_picture_at(on, form->pictures.Img_vk1, QPoint(30, 180), task_row(task));
     }
 }
 
@@ -297,11 +297,11 @@ void BenchTest::key_box_plugs_and_unplugs()
     for (int n = 0; n < 4; ++n) {
         const QPoint at = QPoint(250, 330) + plug_offsets[static_cast<std::size_t>(n)];
         if (keys[n] == 1) {
-            expect_picture_at(canvas, plug_picture, at, bench_layout(1));
+            expect_picture_at(canvas, plug_picture, at, task_row(1));
             plugs << rect_at(at, plug_picture);
         }
     }
-    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(250, 330), bench_layout(1), plugs);
+    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(250, 330), task_row(1), plugs);
 }
 
 void BenchTest::fourth_key_is_refused()
@@ -424,6 +424,9 @@ void BenchTest::tasks()
     set_answers();
     buttons[task - 1]->click();
 
+    // Worked out from where the task puts the ammeter and the box.
+    QCOMPARE(needle_zero(task_row(task)), needle);
+    QCOMPARE(rm_label_place(task_row(task)), label);
     QCOMPARE(form->bench.task_no, task);
     QCOMPARE(form->bench.needle_base, needle.x());
     QCOMPARE(form->Img_str->pos(), needle);
@@ -452,7 +455,7 @@ void BenchTest::task_change_with_power_on()
     QCOMPARE(form->bench.power_on, 0);
     QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
     expect_answers_cleared();
-    expect_picture_at(form->Img_osn->canvas(), form->pictures.Img_vk0, QPoint(30, 180), bench_layout(2));
+    expect_picture_at(form->Img_osn->canvas(), form->pictures.Img_vk0, QPoint(30, 180), task_row(2));
     QVERIFY(form->Img_osn->canvas().copy(30, 180, 103, 103) != switch_on);
 
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);

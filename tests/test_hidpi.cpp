@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "app/mainUnit.h"
-#include "display/bench_layout.h"
+#include "bench/tasks.h"
 #include "display/surface.h"
 
 namespace {
@@ -27,9 +27,9 @@ QRect on_screen(const QWidget* widget, const QWidget* window)
 }
 
 // Whether a surface point lies within reach of a 3-px wire.
-bool near_wire(QPointF p, const BenchLayout& layout)
+bool near_wire(QPointF p, const Task& layout)
 {
-    for (const std::vector<QPoint>& stroke : layout.wires) {
+    for (const Stroke& stroke : layout.wires) {
         for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
             if (QRectF(QRect(stroke[i], stroke[i + 1]).normalized().adjusted(-3, -3, 3, 3)).contains(p)) {
                 return true;
@@ -41,7 +41,7 @@ bool near_wire(QPointF p, const BenchLayout& layout)
 
 // Every drawn pixel of the picture at twice the size stands on the canvas at
 // twice the picture's position, except under the wires and what covers it.
-void expect_picture_at_twice(const QImage& canvas, const QPixmap& picture, QPoint pos, const BenchLayout& layout,
+void expect_picture_at_twice(const QImage& canvas, const QPixmap& picture, QPoint pos, const Task& layout,
                              const QRect& covered = {})
 {
     QCOMPARE(picture.devicePixelRatio(), 2.0);
@@ -151,7 +151,7 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
     form->paint_st();
 
     const Pictures& pictures = form->pictures;
-    const BenchLayout& layout = bench_layout(task);
+    const Task& layout = task_row(task);
     const QImage canvas = form->Img_osn->canvas();
     const QRect plug(layout.box + plug_offsets[0], QSize(17, 37));
     expect_picture_at_twice(canvas, pictures.Img_Rm, layout.box, layout, plug);
@@ -167,7 +167,7 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
         QRect(layout.box, QSize(228, 137)), QRect(layout.battery, QSize(166, 146)),
         QRect(switch_position, QSize(103, 103)), QRect(layout.meter, QSize(248, 159))};
     int crossings = 0;
-    for (const std::vector<QPoint>& stroke : layout.wires) {
+    for (const Stroke& stroke : layout.wires) {
         for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
             const QPoint middle = (stroke[i] + stroke[i + 1]) / 2;
             const QPoint across = stroke[i].y() == stroke[i + 1].y() ? QPoint(0, 1) : QPoint(1, 0);

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/bench_layout.h"
+#include "bench/tasks.h"
 #include "display/pictures.h"
 
 #ifndef AMMETER_ASSETS_DIR
@@ -325,7 +325,7 @@ struct Placed {
 
 std::vector<Placed> placed_pictures(int task)
 {
-    const BenchLayout& layout = bench_layout(task);
+    const Task& layout = task_row(task);
     return {
         {"Img_Rm", layout.box, {228, 137}},
         {"Img_akum", layout.battery, {166, 146}},
@@ -441,9 +441,9 @@ void TestPictures::picture_holds_what_the_bench_relies_on_data()
 
     // Every wire end of every task lands on the fitting of the picture it meets.
     for (int task = 1; task <= 3; ++task) {
-        const BenchLayout& layout = bench_layout(task);
+        const Task& layout = task_row(task);
         for (std::size_t s = 0; s < layout.wires.size(); ++s) {
-            const std::vector<QPoint>& stroke = layout.wires[s];
+            const Stroke& stroke = layout.wires[s];
             for (const QPoint end : {stroke.front(), stroke.back()}) {
                 for (const Placed& placed : placed_pictures(task)) {
                     if (QRect(placed.at, placed.size).contains(end)) {

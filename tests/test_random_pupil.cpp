@@ -856,7 +856,7 @@ void RandomPupilTest::check_after(const Action& action, const Before& before, co
             }
             break;
         }
-        if (b.task_no != task || b.power_on != 0 || b.needle_base != task_row(task).needle_base ||
+        if (b.task_no != task || b.power_on != 0 || b.needle_base != needle_zero(task_row(task)).x() ||
             form->Img_str->x() != b.needle_base) {
             problem(QStringLiteral("%1: task %2, power %3, needle at %4 (base %5)").arg(what).arg(b.task_no).arg(b.power_on).arg(form->Img_str->x()).arg(b.needle_base));
         }
@@ -944,8 +944,8 @@ void RandomPupilTest::check_at_rest()
     if (form->Lbl_Rm->text() != QString::number(b.r_box)) {
         problem(QStringLiteral("%1: the label shows %2 for %3 Ω").arg(where, form->Lbl_Rm->text()).arg(b.r_box));
     }
-    const TaskRow& row = task_row(b.task_no);
-    if (form->Lbl_Rm->pos() != row.rm_label || b.needle_base != row.needle_base) {
+    const Task& row = task_row(b.task_no);
+    if (form->Lbl_Rm->pos() != rm_label_place(row) || b.needle_base != needle_zero(row).x()) {
         problem(QStringLiteral("%1: task %2 with the label at %3,%4 and the needle base %5").arg(where).arg(b.task_no).arg(form->Lbl_Rm->x()).arg(form->Lbl_Rm->y()).arg(b.needle_base));
     }
 
@@ -963,7 +963,7 @@ void RandomPupilTest::check_at_rest()
     // at zero with the power on. A motion with no switch click inside never
     // leaves it so, so it can only be this action's doing or left from before.
     const int offset = form->Img_str->x() - b.needle_base;
-    if (form->Img_str->y() != row.needle_top) {
+    if (form->Img_str->y() != needle_zero(row).y()) {
         problem(QStringLiteral("%1: the needle's top is %2 in task %3").arg(where).arg(form->Img_str->y()).arg(b.task_no));
     }
     if (b.power_on == 0 && offset != 0) {

@@ -26,11 +26,9 @@ servers are missing.
 
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -197,22 +195,16 @@ def main():
     elif not qt_wayland_plugin_installed():
         a11y.skip("Qt's Wayland platform is not installed (package qt6-wayland)")
     a11y.AccessibleSession.check_tools()
-    workdir = tempfile.mkdtemp(prefix=f"ammeter-{which}-")
-    session = WaylandSession(binary, workdir)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
+
+    def run(session):
         session.start_weston()
         session.start_buses()
         session.enable_accessibility()
         scenario(session, platform)
-    except Failure as failure:
-        a11y.report_failure(failure, workdir, leave_out=("xtrace.log",))
-        return 1
-    finally:
-        session.cleanup()
-    print(f"PASS: the program on {which}", flush=True)
-    shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+
+    return e2e.run_session(lambda workdir: WaylandSession(binary, workdir), run,
+                           lambda failure, _, workdir: a11y.report_failure(failure, workdir, leave_out=("xtrace.log",)),
+                           f"the program on {which}", f"ammeter-{which}-")
 
 
 if __name__ == "__main__":

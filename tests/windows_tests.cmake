@@ -1,11 +1,54 @@
 # The tests of the Windows build, run under Wine by CTest in that build.
-# Included from tests/CMakeLists.txt when the build is for Windows.
+# Included from tests/CMakeLists.txt when the build is for Windows. Each test
+# makes a Wine prefix of its own; where Wine is missing, it says so and skips.
+
+# Where the test programs find the Qt and MinGW libraries and Qt's plugins:
+# the Windows Qt's own folders, not bundle/, which holds only what the program
+# itself loads.
+set(wine_library_dirs "$<TARGET_FILE_DIR:Qt6::Core>")
+foreach(dll IN LISTS AMMETER_MINGW_RUNTIME)
+  get_filename_component(dir ${dll} DIRECTORY)
+  list(APPEND wine_library_dirs ${dir})
+endforeach()
+list(REMOVE_DUPLICATES wine_library_dirs)
+set(wine_plugin_dir "$<TARGET_FILE_DIR:Qt6::QWindowsIntegrationPlugin>/..")
+
+# An in-process Qt Test program, run under Wine on Qt's offscreen platform.
+function(ammeter_add_wine_test name)
+  set(args "")
+  foreach(dir IN LISTS wine_library_dirs)
+    list(APPEND args --library-dir ${dir})
+  endforeach()
+  add_test(NAME ${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_run_test.py
+      ${args} --plugin-dir ${wine_plugin_dir} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    SKIP_RETURN_CODE 77
+    TIMEOUT 600)
+endfunction()
+
+# The stand-in for the system's calculator that the program tests place.
+add_executable(calculator_stand_in WIN32 calculator_stand_in.cpp)
+target_link_options(calculator_stand_in PRIVATE -municode -static)
+
+# The real program under Wine on the Xorg dummy server, whose display mode
+# really switches: its window, the bench, the display mode given back on
+# every way out, the calculator, the display scale of Windows; and its bench
+# drawing beside the Linux program's, pixel for pixel.
+set(AMMETER_LINUX_PROGRAM ${PROJECT_SOURCE_DIR}/build/ammeter-lab CACHE FILEPATH
+    "The Linux build of the program, whose bench drawing the Windows build's is compared with")
+foreach(scenario desktop scaling pixels)
+  add_test(NAME wine_program_${scenario}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_program_test.py
+      ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} ${scenario})
+  set_tests_properties(wine_program_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+endforeach()
 
 # The Windows packages that packaging/windows/packages.sh writes beside the
 # bundle: the MSI's tables, the MSI installed, upgraded and removed under
 # Wine, and the portable zip run from a folder with a space and Cyrillic
-# letters in its path. Each Wine test makes a prefix of its own.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# letters in its path.
 set(ammeter_windows_package ${CMAKE_BINARY_DIR}/ammeter-lab-${PROJECT_VERSION}-win64)
 foreach(scenario tables install portable)
   if(scenario STREQUAL "portable")

@@ -74,7 +74,7 @@ class WinePrefix:
         return os.path.join(self.drive_c, "windows", "system32")
 
     def create(self):
-        print(f"making a Wine prefix in {self.path}", flush=True)
+        print(f"making a Wine prefix in {self.path}", file=sys.stderr, flush=True)
         self.tool("wineboot", "-i", timeout=PREFIX_TIMEOUT_S)
         self.wait()
         fonts = os.path.join(self.drive_c, "windows", "Fonts")
@@ -113,3 +113,15 @@ class WinePrefix:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             subprocess.run(["wineserver", "-w"], env=self.env, timeout=60, check=False)
         self.log.close()
+
+
+if __name__ == "__main__":
+    # For the shell scripts (the benchmarks): makes a prefix in the folder
+    # given, on the X display of the environment, at an optional display scale.
+    #   python3 tests/wine_session.py FOLDER [DPI]
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    prefix = WinePrefix(sys.argv[1], os.environ, int(sys.argv[2]) if len(sys.argv) == 3 else None)
+    prefix.create()
+    prefix.log.close()
+    print(prefix.path)

@@ -39,6 +39,11 @@ cmake -S . -B "$work/build-full" >"$work/full.log" 2>&1 || { cat "$work/full.log
 # (a CMake switch hides them).
 expect_missing_package without-xkb cmake -DCMAKE_DISABLE_FIND_PACKAGE_XKB=ON
 
+# Without the tests Qt Test is never asked for (a CMake switch hides it).
+cmake -S . -B "$work/build-no-qt-test" -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON \
+  >"$work/no-qt-test.log" 2>&1 ||
+  { cat "$work/no-qt-test.log" >&2; problem "the configure with -DBUILD_TESTING=OFF asks for Qt Test"; }
+
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: hiding installed packages from cmake needs root; the configure without qt6-base-private-dev was not tried" >&2
 else

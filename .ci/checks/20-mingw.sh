@@ -2,8 +2,9 @@
 # Cross-compiles the code that needs no Qt with MinGW-w64 and links it into a
 # small Windows program (built, never run): the Windows display-mode and
 # calculator calls, which the Linux build leaves out, and the number reader's
-# grammar and conversion, which must build for Windows unchanged. A Windows
-# build of the whole program needs a Windows Qt; everything else in it is Qt.
+# grammar and conversion, which must build for Windows unchanged, with
+# warnings as errors. It needs no Windows Qt, so it answers in seconds; the
+# whole Windows program is built and tested by 50-windows.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -4,7 +4,9 @@
 // The program places these pictures by fixed coordinates and runs its wires to
 // fixed points on them, so every part that a wire meets, and the ammeter's
 // scale under the needle, sits on exact pixels; the numbers below are picture
-// pixels (x 120–128 is the nine columns 120 to 128).
+// pixels (x 120–128 is the nine columns 120 to 128). The points by which the
+// program places its needle and its resistance label over the pictures are
+// named in display/picture_points.h, which the program reads too.
 
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -13,6 +15,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "display/picture_points.h"
 #include "paint_kit.h"
 
 namespace {
@@ -211,7 +214,7 @@ QImage paint_resistance_box(int scale)
     // The unit after the program's red value label.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(30, 26, 22));
-    p.drawPath(fit_to(text_outline(QString(QChar(0x03A9)), kSans, QFont::Bold, 100), QRectF(124, 82, 14, 13)));
+    p.drawPath(fit_to(text_outline(QString(QChar(0x03A9)), kSans, QFont::Bold, 100), QRectF(ohm_sign_left, 82, 14, 13)));
 
     // The brass bar, y 5–16, cut into five blocks by the four gaps.
     {
@@ -747,10 +750,10 @@ QImage paint_ammeter(int scale)
 
     // The scale: one-pixel strokes on whole pixels, nothing smoothed.
     const QColor scale_ink(16, 16, 20);
-    p.fillRect(QRect(24, 45, 201, 1), scale_ink);
+    p.fillRect(QRect(scale_zero_x, 45, 201, 1), scale_ink);
     for (int k = 0; k <= 40; ++k) {
-        const int x = 24 + 5 * k;
-        const int bottom = k % 10 == 0 ? 54 : k % 2 == 0 ? 51 : 49;
+        const int x = scale_zero_x + 5 * k;
+        const int bottom = k % 10 == 0 ? long_tick_bottom : k % 2 == 0 ? 51 : 49;
         p.fillRect(QRect(x, 46, 1, bottom - 45), scale_ink);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -761,7 +764,7 @@ QImage paint_ammeter(int scale)
     const char* numbers[] = {"0", "1", "2"};
     for (int i = 0; i < 3; ++i) {
         p.drawPath(fit_height(text_outline(QString::fromLatin1(numbers[i]), kSans, QFont::Normal, 100),
-                              24.5 + 100 * i, 28, 12));
+                              scale_zero_x + 0.5 + 100 * i, 28, 12));
     }
     p.drawPath(fit_to(text_outline(QStringLiteral("A"), kSans, QFont::Bold, 100), QRectF(120, 85, 9, 12)));
     // Accuracy class and the mark for a horizontal panel, small, in the corner.
@@ -860,8 +863,8 @@ QImage paint_needle(int scale)
     const int left_steps[] = {9, 18, 26, 34, 42};
     for (int row = 0; row < 41 * scale; ++row) {
         const int y = row / scale;
-        int right = 5;
-        int left = 4;
+        int right = needle_pointer_column + 1;
+        int left = needle_pointer_column;
         for (int i = 0; i < 4; ++i) {
             if (y >= right_steps[i]) {
                 ++right;
@@ -888,8 +891,8 @@ QImage paint_needle(int scale)
     }
     // The tip softens into the dial.
     for (int i = 0; i < scale; ++i) {
-        put(5, i, 0.55);
-        put(5, scale + i, 0.8);
+        put(needle_pointer_column + 1, i, 0.55);
+        put(needle_pointer_column + 1, scale + i, 0.8);
     }
     // Base bar.
     for (int x = 0; x < 10 * scale; ++x) {

@@ -1,0 +1,60 @@
+# The Windows program: a GUI program (no console window beside it) with its
+# icon, version and manifest compiled in, and the folder it runs from,
+# bundle/, with the Qt and MinGW libraries it loads and nothing else.
+
+set_target_properties(ammeter-lab PROPERTIES WIN32_EXECUTABLE ON)
+
+# The icon, from the same PNG files as the Linux icons, made at build time.
+find_program(AMMETER_ICOTOOL icotool REQUIRED)
+set(ico ${CMAKE_BINARY_DIR}/ammeter-lab.ico)
+set(icon_pngs ${PROJECT_SOURCE_DIR}/assets/icon48.png ${PROJECT_SOURCE_DIR}/assets/icon48@2x.png
+              ${PROJECT_SOURCE_DIR}/assets/icon128.png ${PROJECT_SOURCE_DIR}/assets/icon256.png)
+add_custom_command(OUTPUT ${ico}
+  COMMAND ${AMMETER_ICOTOOL} -c -o ${ico} ${icon_pngs}
+  DEPENDS ${icon_pngs}
+  COMMENT "Making the Windows icon")
+
+set(AMMETER_FILE_VERSION "${PROJECT_VERSION}.0")
+set(AMMETER_ICO ${ico})
+set(AMMETER_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/ammeter-lab.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ammeter-lab.manifest ${AMMETER_MANIFEST} @ONLY)
+set(rc ${CMAKE_CURRENT_BINARY_DIR}/ammeter-lab.rc)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ammeter-lab.rc.in ${rc} @ONLY)
+# The resource script is UTF-8: its Russian strings are read as such.
+set_source_files_properties(${rc} PROPERTIES
+  COMPILE_OPTIONS "--codepage=65001"
+  OBJECT_DEPENDS "${ico};${AMMETER_MANIFEST}")
+target_sources(ammeter-lab PRIVATE ${rc})
+
+# The MinGW runtime the program and Qt link against, from the compiler's own
+# folders.
+set(mingw_runtime "")
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    # The compiler names only its own folders; the threads library lies in
+    # the MinGW sysroot.
+    find_file(path_${dll} ${dll} PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    set(path ${path_${dll}})
+  endif()
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "The MinGW runtime library ${dll} was not found")
+  endif()
+  list(APPEND mingw_runtime ${path})
+endforeach()
+set(AMMETER_MINGW_RUNTIME ${mingw_runtime} CACHE INTERNAL "The MinGW runtime DLLs")
+
+# bundle/: the program, the Qt libraries, the Windows platform plugin and the
+# Windows styles (the desktop's visual style), and the MinGW runtime, all
+# stripped of what loading them does not need.
+set(AMMETER_BUNDLE ${CMAKE_BINARY_DIR}/bundle)
+add_custom_target(bundle ALL
+  COMMAND ${CMAKE_COMMAND} -DBUNDLE=${AMMETER_BUNDLE} -DSTRIP=${CMAKE_STRIP}
+    "-DTOP=$<TARGET_FILE:ammeter-lab>;$<TARGET_FILE:Qt6::Core>;$<TARGET_FILE:Qt6::Gui>;$<TARGET_FILE:Qt6::Widgets>;${mingw_runtime}"
+    "-DPLATFORMS=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>"
+    "-DSTYLES=$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>"
+    -P ${CMAKE_CURRENT_LIST_DIR}/bundle.cmake
+  DEPENDS ammeter-lab
+  COMMENT "Gathering the program and what it loads into bundle/"
+  VERBATIM)

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Runs one Qt Test program of the Windows build under Wine.
+
+    python3 tests/wine_run_test.py [--library-dir DIR]... [--plugin-dir DIR] TEST.exe [ARGS...]
+
+Starts an Xvfb of its own (Wine needs an X display even for a program on
+Qt's offscreen platform), makes a Wine prefix of its own in a temporary
+folder, runs the program there with the given libraries' folders on Wine's
+search path, prints what Qt Test wrote, and ends every process it started.
+The program's log goes to a file of Qt Test's own (`-o FILE,txt`): the
+standard output of a Windows program under Wine does not always reach a
+pipe. Exits with the test's status, or 77 (skipped) where Wine or Xvfb is
+missing.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_real_window as e2e  # noqa: E402  (the Xvfb session)
+import wine_session  # noqa: E402
+from desktops_test import tail  # noqa: E402
+from wine_session import WinePrefix, windows_path  # noqa: E402
+
+TIMEOUT_S = 540  # under CTest's own limit, so that a hang is reported here, with the log
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--library-dir", action="append", default=[])
+    parser.add_argument("--plugin-dir")
+    parser.add_argument("program")
+    parser.add_argument("args", nargs=argparse.REMAINDER)
+    options = parser.parse_args()
+    wine_session.skip_without_wine()
+
+    workdir = tempfile.mkdtemp(prefix="ammeter-wine-test-")
+    session = e2e.Session(options.program, workdir)
+    prefix = None
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        session.start_xvfb()
+        env = dict(session.env)
+        # Qt's offscreen platform on Windows reads its fonts from a folder:
+        # Liberation Sans, as in the Linux tests.
+        env["QT_QPA_FONTDIR"] = windows_path(wine_session.FONT_FOLDER)
+        env["WINEPATH"] = ";".join(windows_path(d) for d in options.library_dir)
+        if options.plugin_dir:
+            env["QT_PLUGIN_PATH"] = windows_path(options.plugin_dir)
+        prefix = WinePrefix(workdir, env).create()
+        log = os.path.join(workdir, "test.log")
+        command = ["wine", options.program, *options.args, "-o", windows_path(log) + ",txt"]
+        try:
+            status = subprocess.run(command, env=prefix.env, stdin=subprocess.DEVNULL,
+                                    stdout=prefix.log, stderr=subprocess.STDOUT,
+                                    cwd=os.path.dirname(os.path.abspath(options.program)),
+                                    timeout=TIMEOUT_S).returncode
+        except subprocess.TimeoutExpired:
+            status = None
+        if os.path.exists(log):
+            sys.stdout.write(open(log, encoding="utf-8", errors="replace").read())
+        if status is None:
+            print(f"FAIL: {os.path.basename(options.program)} did not end within {TIMEOUT_S} s", flush=True)
+            return 1
+        if status != 0:
+            print(f"{os.path.basename(options.program)} ended with status {status}; Wine's output:", flush=True)
+            prefix.log.flush()
+            sys.stdout.write(tail(os.path.join(workdir, "wine.log"), 40))
+        return status
+    finally:
+        if prefix is not None:
+            prefix.end()
+        session.cleanup()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
