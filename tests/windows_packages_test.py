@@ -22,7 +22,8 @@ packaging/windows/packages.sh wrote beside the bundle; the bundle is the
 
 Exits 0 when every check passed, 1 on the first failure, and 77 (skipped),
 saying why, where Wine, msitools, wixl or an X server are missing here.
-Only the Python standard library is used, beside the shared helpers.
+Only the Python standard library is used, beside the shared helpers of the
+whole-program tests and of the Windows program's tests.
 """
 
 import os
@@ -36,10 +37,10 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_real_window as e2e  # noqa: E402  (the X session, clicks and places)
+import wine_program_test as wine_program  # noqa: E402  (the Windows program on an X server)
 import wine_session  # noqa: E402  (the Wine prefix of the test's own)
 from e2e_real_window import Failure, need, skip, wait_for  # noqa: E402
 
-CLIENT = (992, 669)  # the window's client area
 INSTALL_DIR = ("Program Files", "ammeter-lab")
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 MSIEXEC_TIMEOUT_S = 300
@@ -119,8 +120,11 @@ def same_file(a, b):
 # ---------------------------------------------------------------- the MSI's tables
 
 def msi_table(msi, table):
-    """The rows of a table of the MSI as dictionaries, read with msiinfo."""
-    out = subprocess.run(["msiinfo", "export", msi, table], capture_output=True, check=True, timeout=60)
+    """The rows of a table of the MSI as dictionaries, read with msiinfo
+    (in a folder of its own: it writes a table's binary data to files)."""
+    with tempfile.TemporaryDirectory(prefix="ammeter-msiinfo-") as folder:
+        out = subprocess.run(["msiinfo", "export", os.path.abspath(msi), table], capture_output=True, check=True,
+                             timeout=60, cwd=folder)
     lines = out.stdout.decode("utf-8").splitlines()
     columns = lines[0].split("\t")
     return [dict(zip(columns, line.split("\t"))) for line in lines[3:]]
@@ -175,29 +179,30 @@ def scenario_tables(project, msi, _bundle):
 
 # ---------------------------------------------------------------- Wine
 
-class WineDesktop:
-    """An Xvfb session and a fresh Wine prefix on it."""
+class PackageDesktop(wine_program.WineDesktop):
+    """Xvfb with a fresh Wine prefix on it: installing and starting need no
+    display mode of their own, so no Xorg is needed."""
 
     def __init__(self, workdir):
         wine_session.skip_without_wine()
-        need("Xvfb", "xdotool")
-        self.x = e2e.Session(None, workdir)
-        self.x.start_xvfb()
-        env = dict(self.x.env)
-        # Windows programs see this machine's environment: the X11 platform
-        # asked for there is no platform of the Windows Qt.
-        env.pop("QT_QPA_PLATFORM", None)
-        self.prefix = wine_session.WinePrefix(workdir, env)
-        self.workdir = workdir
+        need("Xvfb", "xdotool", "xwininfo")
+        super().__init__(workdir, workdir)  # the program's path is given at each run
         self.msiexec_runs = 0
 
     def __enter__(self):
-        self.prefix.create()
+        try:
+            self.start_xvfb()
+            # Windows programs see this machine's environment: the X11
+            # platform asked for there is no platform of the Windows Qt.
+            self.env.pop("QT_QPA_PLATFORM", None)
+            self.make_prefix()
+        except BaseException:
+            self.cleanup()
+            raise
         return self
 
     def __exit__(self, *_):
-        self.prefix.end()
-        self.x.cleanup()
+        self.cleanup()
 
     def msiexec(self, *args, expected=0):
         """Runs msiexec silently with a verbose log of its own; shows the
@@ -214,41 +219,17 @@ class WineDesktop:
             print("\n".join(text.splitlines()[-15:]), flush=True)
         return status
 
-    def run_program(self, exe):
-        """Starts the Windows program (its path as Windows sees it), waits for its window, clicks
-        "Закрыть" and expects it to end with status 0."""
-        s = self.x
-        s.app = subprocess.Popen(["wine", exe],
-                                 env=self.prefix.env, stdin=subprocess.DEVNULL,
-                                 stdout=open(os.path.join(self.workdir, "app.log"), "a"),
-                                 stderr=subprocess.STDOUT, preexec_fn=e2e.die_with_parent)
-        try:
-            def found():
-                s.assert_running()
-                out = s.run("xdotool", "search", "--onlyvisible", "--pid", str(s.app.pid), "--name",
-                            e2e.WINDOW_TITLE, check=False).split()
-                return out[0] if out else None
-            s.window = wait_for(found, "the program's window to appear")
-            s.origin = self.client_origin(s.window)
-            print(f"window {s.window} titled {s.run('xdotool', 'getwindowname', s.window).strip()!r}, "
-                  f"client area at {s.origin}", flush=True)
-            s.click(e2e.BUTTON5)
-            s.ends_with_status_0("\"Закрыть\"")
-            print("the program showed its window and ended with \"Закрыть\"", flush=True)
-        finally:
-            e2e.stop(s.app)
-
-    def client_origin(self, window):
-        """Where the client area lies on the screen. Without a window
-        manager Wine draws the frame itself inside the X window: the borders
-        left, right and below are alike, the caption takes the rest on top."""
-        geometry = self.x.run("xdotool", "getwindowgeometry", window)
-        x, y = (int(v) for v in geometry.split("Position:")[1].split()[0].split(","))
-        width, height = (int(v) for v in geometry.split("Geometry:")[1].split()[0].split("x"))
-        if width < CLIENT[0] or height < CLIENT[1]:
-            raise Failure(f"the window is {width}x{height}, smaller than its {CLIENT[0]}x{CLIENT[1]} client area")
-        border = (width - CLIENT[0]) // 2
-        return (x + border, y + height - CLIENT[1] - border)
+    def run_program(self, exe, cwd=None):
+        """Starts the Windows program (its path as Windows sees it), waits
+        for its window, clicks "Закрыть" and expects it to end with status 0."""
+        self.binary = exe
+        self.start_app(cwd=cwd)
+        self.find_window(centred=False)
+        print(f"window {self.window} titled {self.run('xdotool', 'getwindowname', self.window).strip()!r}",
+              flush=True)
+        self.click(e2e.BUTTON5)
+        self.ends_with_status_0("closed by «Закрыть»")
+        print("the program showed its window and ended with «Закрыть»", flush=True)
 
     # -- what the prefix holds
 
@@ -399,7 +380,7 @@ def scenario_install(project, msi, bundle):
     need_package_tools("wixl", "msibuild", "msiinfo")
     with tempfile.TemporaryDirectory(prefix="ammeter-msi-") as workdir:
         newer_version, newer_msi = newer_package(project, msi, workdir)
-        with WineDesktop(workdir) as w:
+        with PackageDesktop(workdir) as w:
             w.icon = os.path.join(os.path.dirname(os.path.abspath(msi)), "ammeter-lab.ico")
             installed = w.drive_c_path(*INSTALL_DIR)
             steps = [
@@ -465,7 +446,7 @@ def scenario_portable(project, zip_path, bundle):
         if tops != {base}:
             raise Failure(f"the zip holds {sorted(tops)} at its top, not the one folder {base}")
         with tempfile.TemporaryDirectory(prefix="ammeter-zip-") as workdir:
-            with WineDesktop(workdir) as w:
+            with PackageDesktop(workdir) as w:
                 teacher = w.drive_c_path("Учитель", "Лаб работа")
                 os.makedirs(teacher)
                 archive.extractall(teacher)
@@ -482,7 +463,7 @@ def scenario_portable(project, zip_path, bundle):
                 w.prefix.wait()
                 registry = {name: read(os.path.join(w.prefix.path, name)) for name in ("system.reg", "user.reg")}
                 exe = "C:\\Учитель\\Лаб работа\\" + base + "\\ammeter-lab.exe"
-                w.run_program(exe)
+                w.run_program(exe, cwd=folder)
                 w.prefix.wait()
                 after = snapshot(w.prefix.drive_c, windows)
                 changed = sorted(set(before.items()) ^ set(after.items()))
