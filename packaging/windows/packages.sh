@@ -115,8 +115,9 @@ cp -R "$bundle/." "$licences/." "$stage/"
 
 # emit_folder DIR REL INDENT: the Directory, Component and File elements of
 # everything in DIR (REL is its path inside the package, "" at the top).
-# The program's own file also carries the Start-menu shortcut: a shortcut of a
-# per-machine installation may have a file as its key path.
+# The program's component also carries the Start-menu shortcut, so the
+# shortcut comes and goes with the program's file, the component's key path
+# (a per-machine installation needs no registry value for it).
 components=$work/components
 : >"$components"
 emit_folder() (
