@@ -44,3 +44,20 @@ foreach(scenario desktop scaling pixels)
       ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} ${scenario})
   set_tests_properties(wine_program_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endforeach()
+
+# The Windows packages that packaging/windows/packages.sh writes beside the
+# bundle: the MSI's tables, the MSI installed, upgraded and removed under
+# Wine, and the portable zip run from a folder with a space and Cyrillic
+# letters in its path.
+set(ammeter_windows_package ${CMAKE_BINARY_DIR}/ammeter-lab-${PROJECT_VERSION}-win64)
+foreach(scenario tables install portable)
+  if(scenario STREQUAL "portable")
+    set(package ${ammeter_windows_package}.zip)
+  else()
+    set(package ${ammeter_windows_package}.msi)
+  endif()
+  add_test(NAME windows_package_${scenario}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_packages_test.py
+            ${PROJECT_SOURCE_DIR} ${package} ${scenario})
+  set_tests_properties(windows_package_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+endforeach()

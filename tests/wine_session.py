@@ -59,7 +59,9 @@ class WinePrefix:
             "WINEARCH": "win64",
             "WINEDEBUG": "-all",
             # No offer to install Mono or Gecko: nothing here needs them.
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            # No menu entries of this machine's desktop for the shortcuts an
+            # installer makes in the prefix.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
         })
         self.log = open(os.path.join(workdir, "wine.log"), "a")
 
