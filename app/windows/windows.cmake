@@ -14,13 +14,20 @@ add_custom_command(OUTPUT ${ico}
   DEPENDS ${icon_pngs}
   COMMENT "Making the Windows icon")
 
+# The program's Russian name, as the desktop entry gives it (the installer
+# reads it from there too).
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/ru.school.AmmeterLab.desktop AMMETER_PRODUCT_NAME
+     REGEX "^Name\\[ru\\]=" ENCODING UTF-8)
+string(REGEX REPLACE "^Name\\[ru\\]=" "" AMMETER_PRODUCT_NAME "${AMMETER_PRODUCT_NAME}")
 set(AMMETER_FILE_VERSION "${PROJECT_VERSION}.0")
 set(AMMETER_ICO ${ico})
 set(AMMETER_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/ammeter-lab.manifest)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ammeter-lab.manifest ${AMMETER_MANIFEST} @ONLY)
 set(rc ${CMAKE_CURRENT_BINARY_DIR}/ammeter-lab.rc)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ammeter-lab.rc.in ${rc} @ONLY)
-# The resource script is UTF-8: its Russian strings are read as such.
+# The resource script is UTF-8: its Russian strings are read as such (its
+# strings are written without L: windres converts only those from the given
+# codepage into the UTF-16 of the resource).
 set_source_files_properties(${rc} PROPERTIES
   COMPILE_OPTIONS "--codepage=65001"
   OBJECT_DEPENDS "${ico};${AMMETER_MANIFEST}")
