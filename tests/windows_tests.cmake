@@ -28,6 +28,13 @@ function(ammeter_add_wine_test name)
     TIMEOUT 600)
 endfunction()
 
+# The program as Explorer and the loader see it: a GUI program with its icon,
+# version and manifest, and a bundle with all it loads and nothing else.
+add_test(NAME windows_bundle
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_bundle_test.py
+    ${AMMETER_BUNDLE} ${PROJECT_VERSION} ${AMMETER_PRODUCT_NAME})
+set_tests_properties(windows_bundle PROPERTIES SKIP_RETURN_CODE 77)
+
 # The stand-in for the system's calculator that the program tests place.
 add_executable(calculator_stand_in WIN32 calculator_stand_in.cpp)
 target_link_options(calculator_stand_in PRIVATE -municode -static)
