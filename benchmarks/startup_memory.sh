@@ -71,7 +71,7 @@ windows)
   cmake -S . -B build-windows -DAMMETER_BENCHMARKS=ON >/dev/null
   cmake --build build-windows -j2 --target bundle bare_window >/dev/null
   app=build-windows/bundle/ammeter-lab.exe
-  bare=build-windows/benchmarks/bare_window.exe
+  bare=build-windows/benchmarks/bare_window.exe  # run from a copy of the bundle, below
   launcher=wine
   ;;
 *) echo "PLATFORM is linux or windows" >&2; exit 2 ;;
@@ -93,19 +93,25 @@ xwayland) start_xwayland ;;
 *) echo "SERVER is xvfb or xwayland" >&2; exit 2 ;;
 esac
 if [ -n "$launcher" ]; then
-  # A prefix of the benchmark's own, with Arial's stand-in; both programs
-  # find the Qt libraries and plugins in the bundle.
+  # A prefix of the benchmark's own, with Arial's stand-in. The bare window
+  # runs from a copy of the bundle, so that both programs load the same
+  # libraries and plugins from their own folders.
   WINEPREFIX=$(python3 tests/wine_session.py "$results")
   WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  WINEPATH="Z:$(pwd | tr / '\\')\\build-windows\\bundle"
-  QT_PLUGIN_PATH=$WINEPATH
-  export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES WINEPATH QT_PLUGIN_PATH
+  export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES
+  unset QT_QPA_PLATFORM  # the platform of Windows, not the X11 one the X server's script names
+  cp -r build-windows/bundle "$results/bare-bundle"
+  cp "$bare" "$results/bare-bundle/"
+  bare=$results/bare-bundle/bare_window.exe
 fi
 
 measure() {  # results-file command...
   file=$1
   shift
-  "$build/benchmarks/first_frame" --settle-ms "$settle_ms" -- "$@" 2>>"$results/stderr" >>"$results/$file"
+  if ! "$build/benchmarks/first_frame" --settle-ms "$settle_ms" -- "$@" 2>>"$results/stderr" >>"$results/$file"; then
+    cat "$results/stderr" >&2
+    exit 1
+  fi
 }
 
 programs="app bare text widgets"
