@@ -56,12 +56,19 @@ set(AMMETER_MINGW_RUNTIME ${mingw_runtime} CACHE INTERNAL "The MinGW runtime DLL
 # Windows styles (the desktop's visual style), and the MinGW runtime, all
 # stripped of what loading them does not need.
 set(AMMETER_BUNDLE ${CMAKE_BINARY_DIR}/bundle)
-add_custom_target(bundle ALL
+set(bundled
+  "$<TARGET_FILE:ammeter-lab>;$<TARGET_FILE:Qt6::Core>;$<TARGET_FILE:Qt6::Gui>;$<TARGET_FILE:Qt6::Widgets>;${mingw_runtime}")
+set(bundled_platforms "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>")
+set(bundled_styles "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>")
+# Gathered again only when one of its files has changed, so that a build
+# leaves a bundle as it is, and the packages made from it stay true to it.
+set(bundle_stamp ${CMAKE_BINARY_DIR}/bundle.stamp)
+add_custom_command(OUTPUT ${bundle_stamp}
   COMMAND ${CMAKE_COMMAND} -DBUNDLE=${AMMETER_BUNDLE} -DSTRIP=${CMAKE_STRIP}
-    "-DTOP=$<TARGET_FILE:ammeter-lab>;$<TARGET_FILE:Qt6::Core>;$<TARGET_FILE:Qt6::Gui>;$<TARGET_FILE:Qt6::Widgets>;${mingw_runtime}"
-    "-DPLATFORMS=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>"
-    "-DSTYLES=$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>"
+    "-DTOP=${bundled}" "-DPLATFORMS=${bundled_platforms}" "-DSTYLES=${bundled_styles}"
     -P ${CMAKE_CURRENT_LIST_DIR}/bundle.cmake
-  DEPENDS ammeter-lab
+  COMMAND ${CMAKE_COMMAND} -E touch ${bundle_stamp}
+  DEPENDS ${bundled} ${bundled_platforms} ${bundled_styles} ${CMAKE_CURRENT_LIST_DIR}/bundle.cmake
   COMMENT "Gathering the program and what it loads into bundle/"
   VERBATIM)
+add_custom_target(bundle ALL DEPENDS ${bundle_stamp})
