@@ -38,12 +38,14 @@ bool set_display_mode(std::uint16_t width, std::uint16_t height)
     return ChangeDisplaySettingsA(&mode, 0) == DISP_CHANGE_SUCCESSFUL;
 }
 
+namespace {
+
+// The full path of the calculator in the system folder, or empty where the
+// system folder cannot be read. A bare "calc.exe" would be looked for in the
+// program's and the current folder first, so a calc.exe lying there (on a
+// USB stick, in a downloads folder) would be started instead.
 std::wstring calculator_path()
 {
-    // The system folder's own calculator, named by its full path: a bare
-    // "calc.exe" would be looked for in the program's and the current folder
-    // first, so a calc.exe lying there (on a USB stick, in a downloads
-    // folder) would be started instead.
     wchar_t folder[MAX_PATH];
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
@@ -56,6 +58,8 @@ std::wstring calculator_path()
     path += L"calc.exe";
     return path;
 }
+
+}  // namespace
 
 void start_calculator(void* owner_window)
 {

@@ -4,7 +4,6 @@
 // builds and is checked without Qt.
 
 #include <cstdint>
-#include <string>
 
 namespace desktop_win {
 
@@ -20,10 +19,6 @@ DisplaySize primary_display_size();
 // desktop. Returns whether the mode was changed: false where it already had
 // that size or the change did not take.
 bool set_display_mode(std::uint16_t width, std::uint16_t height);
-
-// The full path of the calculator in the system folder, or empty where the
-// system folder cannot be read.
-std::wstring calculator_path();
 
 // Asks the shell to start the system folder's calculator, owned by the given
 // window (an HWND, or null); the result is ignored.

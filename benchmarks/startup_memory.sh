@@ -96,9 +96,7 @@ if [ -n "$launcher" ]; then
   # A prefix of the benchmark's own, with Arial's stand-in. The bare window
   # runs from a copy of the bundle, so that both programs load the same
   # libraries and plugins from their own folders.
-  WINEPREFIX=$(python3 tests/wine_session.py "$results")
-  WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES
+  eval "$(python3 tests/wine_session.py "$results")"
   unset QT_QPA_PLATFORM  # the platform of Windows, not the X11 one the X server's script names
   cp -r build-windows/bundle "$results/bare-bundle"
   cp "$bare" "$results/bare-bundle/"

@@ -17,6 +17,7 @@ Only the Python standard library is used.
 
 import glob
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -53,8 +54,12 @@ class WinePrefix:
     def __init__(self, workdir, env, dpi=None):
         self.path = os.path.join(workdir, "wineprefix")
         self.dpi = dpi
-        self.env = dict(env)
-        self.env.update({
+        self.env = dict(env, **self.wine_variables())
+        self.log = open(os.path.join(workdir, "wine.log"), "a")
+
+    def wine_variables(self):
+        """What every Wine tool of the prefix is run with."""
+        return {
             "WINEPREFIX": self.path,
             "WINEARCH": "win64",
             "WINEDEBUG": "-all",
@@ -62,8 +67,7 @@ class WinePrefix:
             # No menu entries of this machine's desktop for the shortcuts an
             # installer makes in the prefix.
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-        })
-        self.log = open(os.path.join(workdir, "wine.log"), "a")
+        }
 
     @property
     def drive_c(self):
@@ -117,11 +121,13 @@ class WinePrefix:
 
 if __name__ == "__main__":
     # For the shell scripts (the benchmarks): makes a prefix in the folder
-    # given, on the X display of the environment, at an optional display scale.
-    #   python3 tests/wine_session.py FOLDER [DPI]
+    # given, on the X display of the environment, at an optional display
+    # scale, and prints the variables to run its programs with, as shell
+    # assignments:  eval "$(python3 tests/wine_session.py FOLDER [DPI])"
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     prefix = WinePrefix(sys.argv[1], os.environ, int(sys.argv[2]) if len(sys.argv) == 3 else None)
     prefix.create()
     prefix.log.close()
-    print(prefix.path)
+    for name, value in prefix.wine_variables().items():
+        print(f"export {name}={shlex.quote(value)}")

@@ -26,9 +26,7 @@ cmake -S . -B build-windows -G Ninja \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 cmake --build build-windows -j"$(nproc)"
-if [ -f packaging/windows/packages.sh ]; then
-  sh packaging/windows/packages.sh build-windows
-fi
+sh packaging/windows/packages.sh build-windows
 echo "The Windows program runs from build-windows/bundle/ammeter-lab.exe"
 
 if [ "$run_tests" = yes ]; then
