@@ -578,7 +578,7 @@ QImage paint_switch(bool on, int scale)
     p.drawPath(plate);
     // Brushing: fine horizontal streaks.
     {
-        Grain grain(on ? 7 : 7);  // the same brushing on both plates
+        Grain grain(7);  // the same brushing on both plates
         p.save();
         p.setClipPath(plate);
         p.setRenderHint(QPainter::Antialiasing, false);
