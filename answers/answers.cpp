@@ -1,4 +1,4 @@
-// The answer frame: the three fields' input filter, the check and the reset.
+#include "answers/answers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,7 +6,6 @@
 #include "answers/answer_filter.h"
 #include "answers/checking.h"
 #include "answers/number_reader.h"
-#include "app/mainUnit.h"
 
 namespace {
 
@@ -18,35 +17,35 @@ void fit_verdict(QLabel* label)
 
 }  // namespace
 
-void TForm1::filter_answer_key(QLineEdit* field, QChar& key)
+Answers::Answers(const AnswerControls& controls, QObject* parent) : QObject(parent), controls_(controls) {}
+
+void Answers::filter_key(const QLineEdit& field, QChar& key)
 {
-    key = filter_answer_char(key, field->text());
+    key = filter_answer_char(key, field.text());
 }
 
-void TForm1::Ed_cenKeyPress(QChar& key) { filter_answer_key(Ed_cen, key); }
-
-void TForm1::Ed_pokKeyPress(QChar& key) { filter_answer_key(Ed_pok, key); }
-
-void TForm1::Ed_predKeyPress(QChar& key) { filter_answer_key(Ed_pred, key); }
-
-void TForm1::Button6Click()
+void Answers::check(int r_box)
 {
-    const double current = right_current(bench.r_box);
-    const double reading = read_number(Ed_pok->text());  // may raise the conversion error
-    const bool right = answers_are_right(Ed_cen->text(), current, reading, Ed_pred->text());
+    const double current = right_current(r_box);
+    const double reading = read_number(controls_.Ed_pok->text());  // may raise the conversion error
+    const bool right = answers_are_right(controls_.Ed_cen->text(), current, reading, controls_.Ed_pred->text());
 
-    QPalette palette = Lbl_prav->palette();
+    const QString verdict = right ? QStringLiteral("Правильно") : QStringLiteral("Неправильно");
+    QLabel* label = controls_.Lbl_prav;
+    QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, right ? QColor(0, 128, 0) : QColor(255, 0, 0));
-    Lbl_prav->setPalette(palette);
-    Lbl_prav->setText(right ? QStringLiteral("Правильно") : QStringLiteral("Неправильно"));
-    fit_verdict(Lbl_prav);
+    label->setPalette(palette);
+    label->setText(verdict);
+    fit_verdict(label);
+    emit verdict_shown(verdict);
 }
 
-void TForm1::Button7Click()
+void Answers::reset()
 {
-    Ed_cen->clear();
-    Ed_pok->clear();
-    Ed_pred->clear();
-    Lbl_prav->clear();
-    fit_verdict(Lbl_prav);
+    controls_.Ed_cen->clear();
+    controls_.Ed_pok->clear();
+    controls_.Ed_pred->clear();
+    controls_.Lbl_prav->clear();
+    fit_verdict(controls_.Lbl_prav);
+    emit verdict_shown(QString());
 }

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// The right current for the box's resistance: 2 / r_box amperes, rounded to
+// The right current for the box's resistance (bench/meter.h: 2 / r_box amperes), rounded to
 // two decimals by formatting and reading back.
 double right_current(int r_box);
 

@@ -15,9 +15,12 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "answers/answers.h"
+#include "app/key_box.h"
 #include "app/mainUnit.h"
-#include "bench/key_box.h"
+#include "bench/meter.h"
 #include "bench/tasks.h"
+#include "display/needle.h"
 #include "display/surface.h"
 
 namespace {
@@ -134,7 +137,7 @@ void expose_roles(TForm1* form)
         }
     }
     expose(form->Img_vkl, new SwitchInterface(form->Img_vkl));
-    for (KeyBox* key_box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4}) {
+    for (KeyBox* key_box : form->key_boxes()) {
         expose(key_box, new KeyBoxInterface(key_box));
     }
 }
@@ -231,13 +234,12 @@ QString switch_text(qint32 power_on)
     return power_on == 1 ? QStringLiteral("включен") : QStringLiteral("выключен");
 }
 
-QString resistance_text(const QString& ohms) { return QStringLiteral("Сопротивление магазина %1 Ом").arg(ohms); }
+QString resistance_text(int ohms) { return QStringLiteral("Сопротивление магазина %1 Ом").arg(ohms); }
 
-// Follows the bench and the verdict for the screen reader. It only watches:
-// the needle's moves and its coming to rest, the task buttons' enabling, the
-// click signals of the switch, the key boxes and the buttons, connected after
-// the window's own handlers so that it sees what they have done, and the
-// showing of message boxes.
+// Follows the bench, the needle and the verdict for the screen reader. It
+// only listens: to the bench's, the needle's and the answers' signals,
+// connected after the window's own followers so that it sees what they have
+// done, and to the showing of message boxes.
 //
 // The descriptions follow every change; what changed is also announced: the
 // key after every release on its box (plugged keys are closed, "замкнут"),
@@ -251,71 +253,41 @@ QString resistance_text(const QString& ohms) { return QStringLiteral("Сопро
 class AccessibilityObserver : public QObject {
 public:
     explicit AccessibilityObserver(TForm1* form)
-        : QObject(form),
-          form_(form),
-          needle_(form->Img_str),
-          task_buttons_(form->task_buttons()),
-          announcer_(new Announcer(form))
+        : QObject(form), form_(form), announcer_(new Announcer(form))
     {
-        connect(form_->Img_vkl, &ClickArea::clicked, this, [this] { follow_bench(); });
-        for (KeyBox* key_box : {form_->CheckBox1, form_->CheckBox2, form_->CheckBox3, form_->CheckBox4}) {
-            connect(key_box, &KeyBox::mouse_up, this, [this, key_box] {
-                follow_key(key_box);
-                follow_bench();
-            });
-        }
-        for (QPushButton* task_button : task_buttons_) {
-            connect(task_button, &QPushButton::clicked, this, [this] { follow_task_change(); });
-        }
-        connect(form_, &TForm1::needle_settled, this, [this] { follow_needle_at_rest(); });
-        connect(form_->Button6, &QPushButton::clicked, this, [this] { follow_verdict(); });
-        connect(form_->Button7, &QPushButton::clicked, this, [this] { follow_verdict(); });
+        const Bench& bench = form_->bench;
+        connect(&bench, &Bench::changed, this, [this] { follow_bench(); });
+        connect(&bench, &Bench::key_released, this, [this](int n) { follow_key(n); });
+        connect(&bench, &Bench::resistance_set, this, [this](int r_box) { follow_resistance(r_box); });
+        connect(&bench, &Bench::task_changed, this, [this] { follow_task_change(); });
+        connect(form_->needle, &Needle::moved, this, [this](int offset) { follow_needle(offset); });
+        connect(form_->needle, &Needle::settled, this, [this] { follow_needle_at_rest(); });
+        connect(form_->answers, &Answers::verdict_shown, this, [this](const QString& verdict) { follow_verdict(verdict); });
         qApp->installEventFilter(this);
-        verdict_ = form_->Lbl_prav->text();
-        power_on_ = form_->bench.power_on;
-        ohms_ = form_->Lbl_Rm->text();
-        reading_ = needle_text();
+        power_on_ = bench.state().power_on;
+        ohms_ = bench.state().r_box;
+        reading_ = needle_reading_text(form_->needle->offset());
+        follow_needle(form_->needle->offset());
         follow_bench();
     }
 
 protected:
-    // The filter sees every event of the application, those of the window's
-    // controls while the window is being torn down included, so it tells the
-    // watched controls apart by its own copies of their addresses; the window
-    // is only read for the events that matter.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::Move:
-            if (watched == needle_) {
-                follow_bench();
-            }
-            break;
-        case QEvent::EnabledChange:
-            if (std::find(task_buttons_.begin(), task_buttons_.end(), watched) != task_buttons_.end()) {
-                follow_bench();
-            }
-            break;
-        case QEvent::Show:
+        if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 announcer_->say(box->text());
             }
-            break;
-        default:
-            break;
         }
         return false;
     }
 
 private:
-    QString needle_text() const { return needle_reading_text(form_->Img_str->x() - form_->bench.needle_base); }
-
-    // The needle's reading, the switch's position and the current task; the
-    // switch and the resistance are announced when they change.
+    // The switch's position and the current task; the switch is announced
+    // when it changes.
     void follow_bench()
     {
-        const BenchState& bench = form_->bench;
-        set_description(form_->Img_str, needle_text());
+        const BenchState& bench = form_->bench.state();
         set_description(form_->Img_vkl, switch_text(bench.power_on));
         const Task& task = task_row(bench.task_no);
         set_name(form_->Img_shema, schematic_name(task.task_no));
@@ -326,29 +298,35 @@ private:
             power_on_ = bench.power_on;
             announcer_->say(QStringLiteral("Выключатель ") + switch_text(power_on_));
         }
-        if (const QString ohms = form_->Lbl_Rm->text(); ohms != ohms_) {
+    }
+
+    // After a release on a key box: the key and its position. A screen reader
+    // tells a clicked box's mark by itself, but often without its name.
+    void follow_key(int n)
+    {
+        const bool plugged = form_->bench.state().key(n) == 1;
+        announcer_->say(key_caption(n) + (plugged ? QStringLiteral(" замкнут") : QStringLiteral(" разомкнут")));
+    }
+
+    void follow_resistance(int ohms)
+    {
+        if (ohms != ohms_) {
             ohms_ = ohms;
             announcer_->say(resistance_text(ohms_));
         }
     }
 
-    // After a release on a key box: the key and its position. A screen reader
-    // tells a clicked box's mark by itself, but often without its name.
-    void follow_key(const KeyBox* key_box)
-    {
-        announcer_->say(key_box->text() + (key_box->isChecked() ? QStringLiteral(" замкнут") : QStringLiteral(" разомкнут")));
-    }
+    void follow_needle(int offset) { set_description(form_->Img_str, needle_reading_text(offset)); }
 
     void follow_needle_at_rest()
     {
-        reading_ = needle_text();
+        reading_ = needle_reading_text(form_->needle->offset());
         announcer_->say(reading_);
     }
 
     void follow_task_change()
     {
-        follow_bench();
-        if (const QString reading = needle_text(); reading != reading_) {
+        if (const QString reading = needle_reading_text(form_->needle->offset()); reading != reading_) {
             reading_ = reading;
             announcer_->say(reading_);
         }
@@ -356,9 +334,8 @@ private:
 
     // A new verdict is announced; a cleared one only changes the label's name,
     // which the label reports by itself.
-    void follow_verdict()
+    void follow_verdict(const QString& verdict)
     {
-        const QString verdict = form_->Lbl_prav->text();
         if (verdict == verdict_) {
             return;
         }
@@ -371,12 +348,10 @@ private:
     }
 
     TForm1* form_;
-    const QObject* needle_;
-    const TForm1::TaskButtons task_buttons_;
     Announcer* announcer_;
     QString verdict_;
     qint32 power_on_ = 0;
-    QString ohms_;
+    int ohms_ = 0;
     QString reading_;
 };
 
@@ -384,9 +359,7 @@ private:
 
 QString needle_reading_text(int deflection_px)
 {
-    QString amperes = QString::number(deflection_px / 100.0, 'f', 2);
-    amperes.replace(QLatin1Char('.'), QLatin1Char(','));
-    return QStringLiteral("Показание %1 А").arg(amperes);
+    return QStringLiteral("Показание %1 А").arg(meter::amperes_text(meter::amperes_for(deflection_px), 2));
 }
 
 void install_accessibility(TForm1* form)

@@ -3,18 +3,19 @@
 //
 // Every button, field, key box and picture gets a Russian accessible name and,
 // where it helps, a description. The texts that follow the bench (the needle's
-// reading, the switch's position, the current task's schematic) are kept up to
-// date by watching the controls, and a new verdict of the check is announced.
+// reading, the switch's position, the current task's schematic) follow what the
+// bench, the needle and the answers say has changed, and what changed is
+// announced.
 // Nothing here changes what the window shows or how it behaves.
 
 #include <QString>
 
 class TForm1;
 
-// Call once, at the end of the window's construction, after its own handlers
-// are connected: the announcements must run after them.
+// Call once, at the end of the window's construction, after the window's own
+// followers of the bench are connected: the announcements must run after them.
 void install_accessibility(TForm1* form);
 
-// The needle's reading for a deflection in pixels, 100 px to the ampere, as
+// The needle's reading for a deflection in pixels, on the meter's scale, as
 // the screen reader says it: "Показание 0,40 А".
 QString needle_reading_text(int deflection_px);

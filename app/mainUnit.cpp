@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -15,11 +16,15 @@
 #include <limits>
 
 #include "answers/answer_filter.h"
+#include "answers/answers.h"
 #include "app/accessibility.h"
+#include "app/app_title.h"
 #include "app/desktop_services.h"
 #include "app/error_handler.h"
-#include "bench/key_box.h"
+#include "app/key_box.h"
 #include "bench/tasks.h"
+#include "display/bench_drawing.h"
+#include "display/needle.h"
 #include "display/surface.h"
 
 TForm1* Form1 = nullptr;
@@ -135,9 +140,9 @@ QLineEdit* make_field(QWidget* parent, int left, int top)
     return field;
 }
 
-KeyBox* make_key_box(QWidget* parent, const QString& text, int top, int width)
+KeyBox* make_key_box(QWidget* parent, int n, int top, int width)
 {
-    return place(new KeyBox(text, parent), 672, top, width, 17);
+    return place(new KeyBox(key_caption(n), parent), 672, top, width, 17);
 }
 
 void set_text_colour(QWidget* widget, const QColor& colour)
@@ -162,6 +167,13 @@ QPalette light_palette()
         palette.setColor(group, QPalette::ButtonText, Qt::black);
     }
     return palette;
+}
+
+// The answer to a try to plug the last open key.
+void tell_one_key_must_stay_open()
+{
+    QMessageBox box(QMessageBox::NoIcon, app_title(), one_key_must_stay_open(), QMessageBox::Ok);
+    box.exec();  // no parent: the box is centred on the screen
 }
 
 }  // namespace
@@ -189,7 +201,10 @@ TForm1::TForm1(QWidget* parent)
     build_strip();  // after the screens, so the strip stays above them
     name_controls();
     set_tab_order();
-    connect_handlers();
+    needle = new Needle(Img_str, bench, this);
+    answers = new Answers({Ed_cen, Ed_pok, Ed_pred, Lbl_prav}, this);
+    follow_bench();
+    connect_controls();
 
     FormCreate();
     install_accessibility(this);
@@ -250,9 +265,9 @@ void TForm1::build_procedure_screen()
                        "Это значит, что в заданиях 1, 2 и 3 нашей лабораторной работы сила тока I будет постоянной."),
         8, 40, 961, 273);
 
-    Image3 = make_picture(GroupBox1, pictures.*task_row(1).schematic, 24, 208);
-    Image4 = make_picture(GroupBox1, pictures.*task_row(2).schematic, 320, 208);
-    Image5 = make_picture(GroupBox1, pictures.*task_row(3).schematic, 624, 208);
+    Image3 = make_picture(GroupBox1, pictures.schematic(task_row(1)), 24, 208);
+    Image4 = make_picture(GroupBox1, pictures.schematic(task_row(2)), 320, 208);
+    Image5 = make_picture(GroupBox1, pictures.schematic(task_row(3)), 624, 208);
 
     Label10 = make_wrapped_label(
         GroupBox1,
@@ -277,22 +292,22 @@ void TForm1::build_experiment_screen()
     Img_osn->move(bench_surface_origin);
     Img_vkl = place(new ClickArea(GroupBox3), 56, 208, 65, 60);
     // The needle and the label stand where the current task puts them.
-    const Task& task = task_row(bench.task_no);
-    const QPoint needle = needle_zero(task);
-    const QPoint label = rm_label_place(task);
-    Img_str = make_picture(GroupBox3, pictures.Img_str, needle.x(), needle.y());
-    Lbl_Rm = make_label(GroupBox3, QStringLiteral("10"), label.x(), label.y(), 0, 0);
+    const Task& task = task_row(bench.state().task_no);
+    const QPoint zero = needle_zero(task);
+    Img_str = make_picture(GroupBox3, pictures.Img_str, zero.x(), zero.y());
+    Lbl_Rm = make_label(GroupBox3, QString(), 0, 0, 0, 0);
     QFont bold = Lbl_Rm->font();
     bold.setBold(true);
     Lbl_Rm->setFont(bold);
     set_text_colour(Lbl_Rm, QColor(255, 0, 0));
-    Lbl_Rm->adjustSize();
+    place_resistance_label(*Lbl_Rm, task);
+    show_resistance(*Lbl_Rm, bench.state().r_box);
 
     Label8 = make_wrapped_label(P3, QStringLiteral("Установка сопротивления"), 669, 116, 300, 29);
-    CheckBox1 = make_key_box(P3, QStringLiteral("ключ 1"), 144, 121);
-    CheckBox2 = make_key_box(P3, QStringLiteral("ключ 2"), 168, 97);
-    CheckBox3 = make_key_box(P3, QStringLiteral("ключ 3"), 192, 97);
-    CheckBox4 = make_key_box(P3, QStringLiteral("ключ 4"), 216, 97);
+    CheckBox1 = make_key_box(P3, 1, 144, 121);
+    CheckBox2 = make_key_box(P3, 2, 168, 97);
+    CheckBox3 = make_key_box(P3, 3, 192, 97);
+    CheckBox4 = make_key_box(P3, 4, 216, 97);
 
     // The task buttons, one under the other; the current task's is disabled.
     Button8 = make_task_button(P3, task_row(1));
@@ -390,7 +405,7 @@ void TForm1::set_tab_order()
     }
 }
 
-void TForm1::connect_handlers()
+void TForm1::connect_controls()
 {
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
@@ -418,13 +433,30 @@ void TForm1::connect_handlers()
     connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
 }
 
+// The window's views follow the bench, in the order of each action: the
+// drawing before the needle's swing, the needle at its new zero before the
+// answers are cleared.
+void TForm1::follow_bench()
+{
+    connect(&bench, &Bench::changed, this, [this] { paint_st(bench.state(), pictures, *Img_osn, *Img_shema); });
+    connect(&bench, &Bench::resistance_set, this, [this](int r_box) { show_resistance(*Lbl_Rm, r_box); });
+    connect(&bench, &Bench::power_switched, needle, &Needle::move_needle);
+    connect(&bench, &Bench::task_changed, this, [this](int task_no) {
+        const Task& task = task_row(task_no);
+        needle->place_at_zero(task);
+        place_resistance_label(*Lbl_Rm, task);
+        enable_task_buttons();
+    });
+    connect(&bench, &Bench::answers_outdated, answers, &Answers::reset);
+}
+
 void TForm1::FormCreate()
 {
     display_mode_startup();
     setFixedSize(client_size);  // the client area governs; the frame is the desktop's
     show_screen(P1);
     Lbl_prav->clear();
-    paint_st();
+    paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
 
     // Centred on the screen, in the display mode just set. Where a window
     // manager adds a frame, its size is known only once the window is shown;
@@ -456,6 +488,57 @@ void TForm1::Button2Click() { show_screen(P3); }
 void TForm1::Button3Click() { start_calculator(this); }
 
 void TForm1::Button5Click() { close(); }
+
+void TForm1::CheckBox1MouseUp(Qt::MouseButton) { key_box_released(1); }
+
+void TForm1::CheckBox2MouseUp(Qt::MouseButton) { key_box_released(2); }
+
+void TForm1::CheckBox3MouseUp(Qt::MouseButton) { key_box_released(3); }
+
+void TForm1::CheckBox4MouseUp(Qt::MouseButton) { key_box_released(4); }
+
+// The box's mark is the pupil's hand on the plug: a left click has toggled it
+// already. Plugging the last open key is refused, and the mark taken back.
+void TForm1::key_box_released(int n)
+{
+    const KeyBoxes boxes = key_boxes();
+    KeyBox* box = boxes[static_cast<std::size_t>(n - 1)];
+    std::array<bool, key_count> marked{};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        marked[i] = boxes[i]->isChecked();
+    }
+    if (every_key_plugged(marked)) {
+        tell_one_key_must_stay_open();
+        box->setChecked(false);
+    }
+    bench.release_key(n, box->isChecked());
+}
+
+void TForm1::Button8Click() { bench.choose_task(1); }
+
+void TForm1::Button9Click() { bench.choose_task(2); }
+
+void TForm1::Button10Click() { bench.choose_task(3); }
+
+void TForm1::enable_task_buttons()
+{
+    const TaskButtons buttons = task_buttons();
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+        buttons[n]->setEnabled(task_table[n].task_no != bench.state().task_no);
+    }
+}
+
+void TForm1::Img_vklClick() { bench.click_switch(); }
+
+void TForm1::Ed_cenKeyPress(QChar& key) { Answers::filter_key(*Ed_cen, key); }
+
+void TForm1::Ed_pokKeyPress(QChar& key) { Answers::filter_key(*Ed_pok, key); }
+
+void TForm1::Ed_predKeyPress(QChar& key) { Answers::filter_key(*Ed_pred, key); }
+
+void TForm1::Button6Click() { answers->check(bench.state().r_box); }
+
+void TForm1::Button7Click() { answers->reset(); }
 
 void TForm1::moveEvent(QMoveEvent* event)
 {
@@ -493,7 +576,7 @@ void TForm1::centre_frame_once()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     quitting_ = true;
-    emit quit_requested();
+    needle->stop();
     QWidget::closeEvent(event);
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The main window: every control of the three screens and of the button strip
-// as a named member, and every event handler as a method. The handlers' bodies
-// live with their subsystems: the key boxes and tasks in bench/, the drawing,
-// switch and needle in display/, the answers in answers/.
+// as a named member, and every event handler as a method. A handler hands the
+// pupil's action to the floor below: the bench (bench/), the answers
+// (answers/); the window's views (the drawing, the needle, the resistance
+// label, the task buttons, the answers' reset) follow what the bench says has
+// changed.
 
 #include <QFrame>
 #include <QWidget>
 #include <array>
 
-#include "bench/bench_state.h"
+#include "bench/bench.h"
+#include "bench/resistance_box.h"
 #include "display/pictures.h"
 
 class QCheckBox;
@@ -19,8 +22,10 @@ class QLineEdit;
 class QMoveEvent;
 class QShowEvent;
 class QPushButton;
+class Answers;
 class ClickArea;
 class KeyBox;
+class Needle;
 class Surface;
 
 class TForm1 : public QWidget {
@@ -30,8 +35,8 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The one bench record of the run.
-    BenchState bench;
+    // The bench of the run, with its one record.
+    Bench bench;
 
     // Built-in pictures, at the scale of the window's screen.
     const Pictures pictures;
@@ -91,19 +96,22 @@ public:
     QPushButton* Button7 = nullptr;  // "Сброс"
     QLabel* Lbl_prav = nullptr;      // the verdict
 
+    // The needle's motion over the scale and the answer frame's check.
+    Needle* needle = nullptr;
+    Answers* answers = nullptr;
+
     // Window life cycle.
     void FormCreate();
     void FormDestroy();
 
-    // Screens and strip (app/).
+    // Screens and strip.
     void Button4Click();
     void Button1Click();
     void Button2Click();
     void Button3Click();
     void Button5Click();
 
-    // Bench model (bench/).
-    void reostat();
+    // The bench: key boxes, task buttons, the switch.
     void CheckBox1MouseUp(Qt::MouseButton button);
     void CheckBox2MouseUp(Qt::MouseButton button);
     void CheckBox3MouseUp(Qt::MouseButton button);
@@ -111,34 +119,25 @@ public:
     void Button8Click();
     void Button9Click();
     void Button10Click();
-
-    // Bench display (display/).
-    void paint_st();
     void Img_vklClick();
-    void move_needle();
 
-    // Answers (answers/). A key handler gets the typed character and may
-    // change it; a null character drops it.
+    // Answers. A key handler gets the typed character and may change it; a
+    // null character drops it.
     void Ed_cenKeyPress(QChar& key);
     void Ed_pokKeyPress(QChar& key);
     void Ed_predKeyPress(QChar& key);
     void Button6Click();
     void Button7Click();
 
-    // The task buttons, in the order of the task table.
+    // The key boxes, in key order, and the task buttons, in the order of the
+    // task table.
+    using KeyBoxes = std::array<KeyBox*, key_count>;
+    KeyBoxes key_boxes() const { return {CheckBox1, CheckBox2, CheckBox3, CheckBox4}; }
     using TaskButtons = std::array<QPushButton*, 3>;
     TaskButtons task_buttons() const { return {Button8, Button9, Button10}; }
 
     // True once the window has been closed: the needle's pauses stop waiting.
     bool quitting() const { return quitting_; }
-
-signals:
-    // Emitted when the window closes, so that every waiting pause returns.
-    void quit_requested();
-
-    // Emitted when the needle comes to rest: a motion has ended and no other
-    // motion that it ran inside is still going.
-    void needle_settled();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,23 +151,18 @@ private:
     void build_procedure_screen();
     void build_experiment_screen();
     void name_controls();
-    void connect_handlers();
+    void connect_controls();
+    void follow_bench();
     void set_tab_order();
     void show_screen(QFrame* screen);
     void centre_frame_once();
 
-    // Shared bodies of the per-control handlers.
-    void key_box_released(KeyBox* box, qint32& key_field);
-    void choose_task(int task_no);
+    // The shared body of the key boxes' handlers, for key n (1 to 4).
+    void key_box_released(int n);
     void enable_task_buttons();  // all but the current task's
-    void filter_answer_key(QLineEdit* field, QChar& key);
-
-    // One needle step's pause: lets pending events run for one tick.
-    void pause();
 
     bool quitting_ = false;
     bool frame_centred_ = false;
-    int needle_motions_ = 0;  // motions running, nested ones included
 };
 
 // The one main window of the program, while it exists.

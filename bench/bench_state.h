@@ -1,19 +1,28 @@
 #pragma once
-// The state of the laboratory bench, shared by every bench routine.
+// The record of the laboratory bench: one for the whole run, owned by the
+// Bench (bench/bench.h), which changes it and says what changed.
 
 #include <QtGlobal>
 
+#include "bench/meter.h"
 #include "bench/tasks.h"
 
 struct BenchState {
-    qint32 task_no = 1;         // current task, 1 to 3
-    qint32 power_on = 0;        // 1 on, 0 off
-    qint32 key1 = 0;            // key N: 1 plugged (coil N short-circuited), 0 open
+    qint32 task_no = 1;                          // current task, 1 to 3
+    qint32 power_on = 0;                         // 1 on, 0 off
+    qint32 key1 = 0;                             // key N: 1 plugged (coil N short-circuited), 0 open
     qint32 key2 = 0;
     qint32 key3 = 0;
     qint32 key4 = 0;
-    qint32 r_box = 10;          // resistance of the box in ohms, 1 to 10
-    qint32 full_scale_px = 200; // deflection at 1 ohm: the scale's full 2 A
-    qint32 deflection = 20;     // needle deflection in pixels for r_box
+    qint32 r_box = 10;                           // resistance of the box in ohms, 1 to 10
+    qint32 full_scale_px = meter::full_scale_px; // deflection at 1 ohm: the scale's full 2 A; never changes
+    qint32 deflection = 20;                      // needle deflection in pixels for r_box
     qint32 needle_base = needle_zero(task_table.front()).x();  // needle's left at zero current, bench frame
+
+    // Key n, 1 to 4: 1 plugged, 0 open.
+    qint32 key(int n) const
+    {
+        Q_ASSERT(n >= 1 && n <= 4);
+        return n == 1 ? key1 : n == 2 ? key2 : n == 3 ? key3 : key4;
+    }
 };

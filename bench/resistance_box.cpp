@@ -1,11 +1,8 @@
 #include "bench/resistance_box.h"
 
-#include <QLabel>
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include "app/mainUnit.h"
 
 int key_code(int key1, int key2, int key3, int key4)
 {
@@ -33,15 +30,7 @@ int deflection_for(int full_scale_px, int r_box)
     return static_cast<int>(std::nearbyint(static_cast<double>(full_scale_px) / r_box));
 }
 
-void TForm1::reostat()
+bool every_key_plugged(const std::array<bool, key_count>& marked)
 {
-    const int code = key_code(bench.key1, bench.key2, bench.key3, bench.key4);
-    const std::optional<int> ohms = resistance_for_key_code(code);
-    if (!ohms) {
-        return;  // all four keys plugged: the box keeps its previous value
-    }
-    bench.r_box = *ohms;
-    bench.deflection = deflection_for(bench.full_scale_px, bench.r_box);
-    Lbl_Rm->setText(QString::number(bench.r_box));
-    Lbl_Rm->adjustSize();  // the left edge stays, the width follows the text
+    return std::all_of(marked.begin(), marked.end(), [](bool plugged) { return plugged; });
 }

@@ -4,7 +4,11 @@
 // The box holds coils of 1, 2, 2 and 5 ohms in series; plugging key N shorts
 // coil N out. The key code is the decimal number whose digits are key1 … key4.
 
+#include <QString>
+#include <array>
 #include <optional>
+
+inline constexpr int key_count = 4;
 
 // The key code of four key fields: keys 1 and 3 plugged give 1010.
 int key_code(int key1, int key2, int key3, int key4);
@@ -16,3 +20,13 @@ std::optional<int> resistance_for_key_code(int code);
 // The needle deflection in pixels: full_scale_px / r_box, rounded to the
 // nearest integer, halves to even.
 int deflection_for(int full_scale_px, int r_box);
+
+// The one rule the pupil can break: at least one key stays open. True when
+// the marks of the key boxes, in key order, would plug every key.
+bool every_key_plugged(const std::array<bool, key_count>& marked);
+
+// The message that answers a try to plug the last open key.
+inline QString one_key_must_stay_open() { return QStringLiteral("Один из ключей должен быть разомкнут!"); }
+
+// The caption of key n's box, 1 to 4: "ключ 1".
+inline QString key_caption(int n) { return QStringLiteral("ключ %1").arg(n); }

@@ -2,13 +2,12 @@
 // The tasks. Each shows the same series loop with the ammeter at another
 // point of it; one row of task_table holds every fact of a task's bench, and
 // what follows from those facts (where the needle stands at zero, where the
-// resistance label goes) is worked out from them here. Adding a task is one
-// row, its schematic picture and its button.
+// resistance label goes) is worked out from them here. The window makes a
+// task button and a schematic picture on the procedure screen for each row.
 //
 // Two frames: places on the drawing surface Img_osn, and places in the bench
 // frame GroupBox3, where the needle and the label are placed.
 
-#include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <algorithm>
@@ -16,8 +15,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "display/picture_points.h"
-#include "display/pictures.h"
+#include "bench/picture_points.h"
 
 // Img_osn's top-left corner in the bench frame.
 inline constexpr QPoint bench_surface_origin(8, 12);
@@ -61,8 +59,8 @@ struct Task {
     QPoint meter;    // Img_amp, the ammeter, on Img_osn
     std::array<BenchItem, 7> drawing_order;
     std::array<Stroke, 4> wires;
-    const char* ammeter_place;     // where the ammeter stands in the loop, in words (UTF-8)
-    QPixmap Pictures::*schematic;  // the task's schematic, drawn whole on Img_shema
+    const char* ammeter_place;  // where the ammeter stands in the loop, in words (UTF-8)
+    const char* schematic;      // the name of the task's schematic picture, drawn whole on Img_shema
 };
 
 inline constexpr std::array<Task, 3> task_table{{
@@ -75,7 +73,7 @@ inline constexpr std::array<Task, 3> task_table{{
          {{175, 355}, {220, 355}, {220, 341}, {255, 341}},              // battery, right post – box, left
          {{470, 340}, {548, 340}, {548, 179}, {405, 179}, {405, 149}},  // box, right – ammeter plus
      }},
-     "Амперметр между магазином сопротивлений и выключателем", &Pictures::Img_sh1},
+     "Амперметр между магазином сопротивлений и выключателем", "Img_sh1"},
     {2, QPoint(290, 50), QPoint(22, 312), QPoint(280, 250),
      {BenchItem::box, BenchItem::plugs, BenchItem::battery, BenchItem::switch_plate, BenchItem::schematic,
       BenchItem::ammeter, BenchItem::wires},
@@ -85,7 +83,7 @@ inline constexpr std::array<Task, 3> task_table{{
          {{175, 355}, {220, 355}, {220, 450}, {463, 450}, {463, 389}},  // battery, right post – ammeter plus
          {{347, 389}, {347, 430}, {250, 430}, {250, 220}, {570, 220}, {570, 61}, {512, 61}},  // ammeter minus – box, right
      }},
-     "Амперметр между источником тока и магазином сопротивлений", &Pictures::Img_sh2},
+     "Амперметр между источником тока и магазином сопротивлений", "Img_sh2"},
     {3, QPoint(170, 40), QPoint(460, 312), QPoint(160, 250),
      {BenchItem::box, BenchItem::plugs, BenchItem::switch_plate, BenchItem::schematic, BenchItem::battery,
       BenchItem::ammeter, BenchItem::wires},
@@ -95,7 +93,7 @@ inline constexpr std::array<Task, 3> task_table{{
          {{31, 230}, {14, 230}, {14, 51}, {174, 51}},                   // switch, left – box, left
          {{392, 51}, {635, 51}, {635, 355}, {612, 355}},                // box, right – battery, right post
      }},
-     "Амперметр между источником тока и выключателем", &Pictures::Img_sh3},
+     "Амперметр между источником тока и выключателем", "Img_sh3"},
 }};
 
 // The row of a task, 1 to 3.

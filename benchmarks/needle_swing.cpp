@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/mainUnit.h"
-#include "bench/key_box.h"
+#include "app/key_box.h"
 
 namespace {
 
@@ -140,15 +140,15 @@ int main(int argc, char* argv[])
         QTest::mouseClick(box, Qt::LeftButton);
     }
     QTest::qWait(200);
-    if (form.bench.r_box != 1 || form.bench.deflection != 200) {
+    if (form.bench.state().r_box != 1 || form.bench.state().deflection != 200) {
         std::fprintf(stderr, "needle_swing: keys 2, 3 and 4 give %d ohm and %d px, not 1 ohm and 200 px\n",
-                     form.bench.r_box, form.bench.deflection);
+                     form.bench.state().r_box, form.bench.state().deflection);
         return 1;
     }
 
     MoveCounter counter;
     form.Img_str->installEventFilter(&counter);
-    const int base = form.bench.needle_base;
+    const int base = form.bench.state().needle_base;
     std::vector<Swing> ups;
     std::vector<Swing> backs;
     for (int i = 0; i < swings; ++i) {
@@ -169,7 +169,7 @@ int main(int argc, char* argv[])
 
             const bool up = swings_of_kind == &ups;
             const int expected = base + (up ? 200 : 0);
-            if (form.Img_str->x() != expected || form.bench.power_on != (up ? 1 : 0)) {
+            if (form.Img_str->x() != expected || form.bench.state().power_on != (up ? 1 : 0)) {
                 std::fprintf(stderr, "needle_swing: after a swing %s the needle stands at %d, not %d\n",
                              up ? "up" : "back", form.Img_str->x(), expected);
                 return 1;

@@ -24,26 +24,31 @@
 
 #include "app/mainUnit.h"
 #include "benchmarks/headless.h"
+#include "display/bench_drawing.h"
 #include "display/surface.h"
 
 namespace {
 
-void set_bench(TForm1& form, const benchmark::State& state)
+BenchState bench_for(const benchmark::State& state)
 {
-    form.bench.task_no = static_cast<qint32>(state.range(0));
-    form.bench.power_on = static_cast<qint32>(state.range(1));
-    form.bench.key1 = 1;
-    form.bench.key2 = 1;
-    form.bench.key3 = 1;
-    form.bench.key4 = 0;
+    BenchState bench;
+    bench.task_no = static_cast<qint32>(state.range(0));
+    bench.power_on = static_cast<qint32>(state.range(1));
+    bench.key1 = 1;
+    bench.key2 = 1;
+    bench.key3 = 1;
+    bench.key4 = 0;
+    return bench;
 }
+
+void redraw(TForm1& form, const BenchState& bench) { paint_st(bench, form.pictures, *form.Img_osn, *form.Img_shema); }
 
 void paint_st(benchmark::State& state)
 {
     TForm1& form = *Form1;
-    set_bench(form, state);
+    const BenchState bench = bench_for(state);
     for (auto _ : state) {
-        form.paint_st();
+        redraw(form, bench);
     }
 }
 
@@ -52,11 +57,11 @@ void paint_st(benchmark::State& state)
 void paint_st_shown(benchmark::State& state)
 {
     TForm1& form = *Form1;
-    set_bench(form, state);
+    const BenchState bench = bench_for(state);
     form.Button2Click();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        form.paint_st();
+        redraw(form, bench);
         QCoreApplication::processEvents();
     }
 }

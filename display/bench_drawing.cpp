@@ -1,22 +1,21 @@
-// The bench drawing: the pictures of the current task joined by wires on
-// Img_osn, and the task's schematic on Img_shema.
+#include "display/bench_drawing.h"
 
+#include <QLabel>
 #include <QPainter>
 
-#include "app/mainUnit.h"
-#include "bench/tasks.h"
+#include "display/pictures.h"
 #include "display/surface.h"
 
-void TForm1::paint_st()
+void paint_st(const BenchState& bench, const Pictures& pictures, Surface& Img_osn, Surface& Img_shema)
 {
     const Task& task = task_row(bench.task_no);
     const QPixmap& switch_picture = bench.power_on == 1 ? pictures.Img_vk1 : pictures.Img_vk0;
     const qint32 keys[] = {bench.key1, bench.key2, bench.key3, bench.key4};
 
-    QPainter bench_painter(&Img_osn->canvas());
-    QPainter schema_painter(&Img_shema->canvas());
-    bench_painter.fillRect(Img_osn->rect(), Qt::white);
-    schema_painter.fillRect(Img_shema->rect(), Qt::white);
+    QPainter bench_painter(&Img_osn.canvas());
+    QPainter schema_painter(&Img_shema.canvas());
+    bench_painter.fillRect(Img_osn.rect(), Qt::white);
+    schema_painter.fillRect(Img_shema.rect(), Qt::white);
 
     for (const BenchItem item : task.drawing_order) {
         switch (item) {
@@ -37,7 +36,7 @@ void TForm1::paint_st()
             bench_painter.drawPixmap(switch_position, switch_picture);
             break;
         case BenchItem::schematic:
-            schema_painter.drawPixmap(0, 0, pictures.*task.schematic);
+            schema_painter.drawPixmap(0, 0, pictures.schematic(task));
             break;
         case BenchItem::ammeter:
             bench_painter.drawPixmap(task.meter, pictures.Img_amp);
@@ -62,6 +61,17 @@ void TForm1::paint_st()
 
     bench_painter.end();
     schema_painter.end();
-    Img_osn->changed();
-    Img_shema->changed();
+    Img_osn.changed();
+    Img_shema.changed();
+}
+
+void show_resistance(QLabel& Lbl_Rm, int r_box)
+{
+    Lbl_Rm.setText(QString::number(r_box));
+    Lbl_Rm.adjustSize();
+}
+
+void place_resistance_label(QLabel& Lbl_Rm, const Task& task)
+{
+    Lbl_Rm.move(rm_label_place(task));
 }

@@ -1,64 +1,68 @@
-// The power switch and the ammeter needle.
-//
-// The needle's motion runs inside the handler that started it. Between steps
-// it lets pending window events run, so any handler, this one included, may
-// run in the middle of a motion; every step therefore reads the needle's
-// position and the bench values afresh. Nothing in a motion throws: the
-// handlers that run during its pauses catch their own errors.
+#include "display/needle.h"
 
 #include <QEventLoop>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 
-#include "app/mainUnit.h"
+#include "bench/bench.h"
 #include "display/tick_counter.h"
 
-void TForm1::Img_vklClick()
+Needle::Needle(QLabel* Img_str, const Bench& bench, QObject* parent)
+    : QObject(parent), pointer_(Img_str), bench_(bench)
 {
-    if (bench.power_on == 1) {
-        Button7->click();  // reset the answers
-        bench.power_on = 0;
-    } else {
-        bench.power_on = 1;
-    }
-    paint_st();
-    move_needle();
 }
 
-void TForm1::move_needle()
-{
-    ++needle_motions_;
-    auto set_needle = [this](int offset) { Img_str->move(bench.needle_base + offset, Img_str->y()); };
-    auto needle_offset = [this] { return Img_str->x() - bench.needle_base; };
+int Needle::offset() const { return pointer_->x() - bench_.state().needle_base; }
 
+void Needle::show_deflection(int offset)
+{
+    pointer_->move(bench_.state().needle_base + offset, pointer_->y());
+    emit moved(this->offset());
+}
+
+void Needle::place_at_zero(const Task& task)
+{
+    pointer_->move(needle_zero(task));
+    emit moved(offset());
+}
+
+void Needle::move_needle()
+{
+    ++motions_;
+    const BenchState& bench = bench_.state();
     if (bench.power_on == 1) {
         int a = 0;
         do {
-            set_needle(a);
+            show_deflection(a);
             pause();
             a += 4;
-        } while (needle_offset() <= bench.deflection);
-        set_needle(bench.deflection);
+        } while (offset() <= bench.deflection);
+        show_deflection(bench.deflection);
     }
     if (bench.power_on == 0) {
         int a = bench.deflection;
         do {
-            set_needle(a);
+            show_deflection(a);
             pause();
             a -= 4;
-        } while (needle_offset() >= 0);
-        set_needle(0);
+        } while (offset() >= 0);
+        show_deflection(0);
     }
-    if (--needle_motions_ == 0) {
-        emit needle_settled();
+    if (--motions_ == 0) {
+        emit settled();
     }
 }
 
-void TForm1::pause()
+void Needle::stop()
+{
+    stopped_ = true;
+    emit stop_requested();
+}
+
+void Needle::pause()
 {
     const std::uint32_t t0 = tick_count();
-    while (!quitting_ && tick_count() - t0 < 2) {
+    while (!stopped_ && tick_count() - t0 < 2) {
         // Sleep in the event loop, handling every event that arrives, until
         // the tick counter next advances or the window is closed.
         QEventLoop loop;
@@ -66,7 +70,7 @@ void TForm1::pause()
         tick.setSingleShot(true);
         tick.setTimerType(Qt::PreciseTimer);
         connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(this, &TForm1::quit_requested, &loop, &QEventLoop::quit);
+        connect(this, &Needle::stop_requested, &loop, &QEventLoop::quit);
         tick.start(static_cast<int>(ms_to_next_tick()));
         loop.exec();
     }

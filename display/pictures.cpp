@@ -84,10 +84,15 @@ Pictures::Pictures(int wanted_scale)
       Img_vk0(pixmap(QStringLiteral("Img_vk0"), scale)),
       Img_vk1(pixmap(QStringLiteral("Img_vk1"), scale)),
       Img_amp(pixmap(QStringLiteral("Img_amp"), scale)),
-      Img_sh1(pixmap(QStringLiteral("Img_sh1"), scale)),
-      Img_sh2(pixmap(QStringLiteral("Img_sh2"), scale)),
-      Img_sh3(pixmap(QStringLiteral("Img_sh3"), scale)),
       Img_str(pixmap(QStringLiteral("Img_str"), scale)),
       icon(pixmap(QStringLiteral("icon48"), scale))
 {
+    for (const Task& task : task_table) {
+        schematics_[static_cast<std::size_t>(task.task_no - 1)] = pixmap(QLatin1String(task.schematic), scale);
+    }
+}
+
+const QPixmap& Pictures::schematic(const Task& task) const
+{
+    return schematics_.at(static_cast<std::size_t>(task.task_no - 1));
 }

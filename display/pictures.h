@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <array>
 
+#include "bench/tasks.h"
 #include "display/picture_form.h"
 
 // The scale of the pictures for a screen: 2 from a device pixel ratio of 1.5
@@ -41,10 +43,14 @@ struct Pictures {
     QPixmap Img_vk0;    // switch off, opaque
     QPixmap Img_vk1;    // switch on, opaque
     QPixmap Img_amp;    // ammeter, opaque
-    QPixmap Img_sh1;    // schematics of tasks 1 to 3, sprites (also Image3 … Image5)
-    QPixmap Img_sh2;
-    QPixmap Img_sh3;
     QPixmap Img_str;    // the needle, sprite
 
     QPixmap icon;  // the window icon, 48 × 48
+
+    // A task's schematic (Img_sh1 … for tasks 1 …; also Image3 … on the
+    // procedure screen), sprites.
+    const QPixmap& schematic(const Task& task) const;
+
+private:
+    std::array<QPixmap, task_table.size()> schematics_;
 };

@@ -20,7 +20,8 @@
 #include <qpa/qplatformintegration.h>
 
 #include "app/mainUnit.h"
-#include "bench/key_box.h"
+#include "app/key_box.h"
+#include "display/needle.h"
 #include "display/surface.h"
 
 namespace {
@@ -137,8 +138,8 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Move) {
-            path.push_back(form_->Img_str->x() - form_->bench.needle_base);
-            if (!pressed && path.back() >= 100 && form_->bench.power_on == 1) {
+            path.push_back(form_->Img_str->x() - form_->bench.state().needle_base);
+            if (!pressed && path.back() >= 100 && form_->bench.state().power_on == 1) {
                 pressed = true;
                 press_();
             }
@@ -323,10 +324,11 @@ void AccessibilityTest::needle_reading()
     if (task != 1) {
         QTest::mouseClick(buttons[task - 1], Qt::LeftButton);
     }
-    QCOMPARE(form->bench.task_no, task);
+    QCOMPARE(form->bench.state().task_no, task);
 
     // The reading counts from the task's own zero.
-    form->Img_str->move(form->bench.needle_base + deflection, form->Img_str->y());
+    form->needle->show_deflection(deflection);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + deflection);
     QCOMPARE(description_of(form->Img_str), description);
 }
 
@@ -365,15 +367,16 @@ void AccessibilityTest::switch_state_follows_every_way_of_switching()
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     QCOMPARE(description_of(form->Img_vkl), on);
     QTest::mouseClick(form->CheckBox2, Qt::LeftButton);
-    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(description_of(form->Img_vkl), off);
 
     // So does a task change, without a swing back.
+    handle_queued();  // events are handled between two clicks of the pupil
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     QCOMPARE(description_of(form->Img_vkl), on);
     handle_queued();  // events are handled between two clicks of the pupil
     QTest::mouseClick(form->Button10, Qt::LeftButton);
-    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(description_of(form->Img_vkl), off);
     QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 0,00 А"));
 
@@ -540,16 +543,16 @@ void AccessibilityTest::key_box_actions_act_as_left_clicks()
         QVERIFY(box->isChecked());
         QCOMPARE(form->Ed_cen->text(), QString());  // the release handler reset the answers
     }
-    QCOMPARE(form->bench.r_box, 1);
+    QCOMPARE(form->bench.state().r_box, 1);
     QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("1"));
-    QCOMPARE((QList<int>{form->bench.key1, form->bench.key2, form->bench.key3, form->bench.key4}),
+    QCOMPARE((QList<int>{form->bench.state().key1, form->bench.state().key2, form->bench.state().key3, form->bench.state().key4}),
              (QList<int>{0, 1, 1, 1}));
     QCOMPARE(form->Img_osn->canvas(), keys_by_mouse);  // the plugs drawn as after the clicks
 
     act(form->Img_vkl, QAccessibleActionInterface::pressAction());
     handle_queued();
-    QCOMPARE(form->bench.power_on, 1);
-    QCOMPARE(form->Img_str->x() - form->bench.needle_base, 200);
+    QCOMPARE(form->bench.state().power_on, 1);
+    QCOMPARE(form->Img_str->x() - form->bench.state().needle_base, 200);
     QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 2,00 А"));
     QCOMPARE(form->Img_osn->canvas(), by_mouse.Img_osn->canvas());  // the switch drawn on
 
@@ -567,10 +570,10 @@ void AccessibilityTest::fourth_key_by_action_brings_the_message()
         act(box, QAccessibleActionInterface::toggleAction());
         handle_queued();
     }
-    QCOMPARE(form->bench.r_box, 5);
+    QCOMPARE(form->bench.state().r_box, 5);
     act(form->Img_vkl, QAccessibleActionInterface::pressAction());
     handle_queued();
-    QCOMPARE(form->bench.power_on, 1);
+    QCOMPARE(form->bench.state().power_on, 1);
     heard.clear();
 
     BoxCloser closer;
@@ -578,10 +581,10 @@ void AccessibilityTest::fourth_key_by_action_brings_the_message()
     handle_queued();
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Один из ключей должен быть разомкнут!")});
     QVERIFY(!form->CheckBox4->isChecked());  // the box stays open
-    QCOMPARE(form->bench.key4, 0);
-    QCOMPARE(form->bench.r_box, 5);
-    QCOMPARE(form->bench.power_on, 0);
-    QCOMPARE(form->Img_str->x() - form->bench.needle_base, 0);
+    QCOMPARE(form->bench.state().key4, 0);
+    QCOMPARE(form->bench.state().r_box, 5);
+    QCOMPARE(form->bench.state().power_on, 0);
+    QCOMPARE(form->Img_str->x() - form->bench.state().needle_base, 0);
     QCOMPARE(announced_texts(form), (QStringList{"Один из ключей должен быть разомкнут!", "Выключатель выключен",
                                                   "Показание 0,00 А", "ключ 4 разомкнут"}));
 }
@@ -612,7 +615,7 @@ void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing()
             QTimer::singleShot(0, window, [window] { QTest::mouseClick(window->Img_vkl, Qt::LeftButton); });
         }
     });
-    QSignalSpy settled(form, &TForm1::needle_settled);
+    QSignalSpy settled(form->needle, &Needle::settled);
     form->Ed_cen->setText(QStringLiteral("0,05"));
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     handle_queued();
@@ -626,7 +629,7 @@ void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing()
     QVERIFY2(nested != path.end(), "no swing back from the reading inside the swing up");
     QVERIFY(std::find(nested, path.end(), 204) != path.end());
     QCOMPARE(path.back(), 0);
-    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(form->Ed_cen->text(), QString());  // switching off reset the answers
     QCOMPARE(description_of(form->Img_vkl), QStringLiteral("выключен"));
 
@@ -649,9 +652,9 @@ void AccessibilityTest::buttons_press_as_they_click()
         {f->Button1, [] {}, [f] { return f->P2->isVisible() && !f->P3->isVisible(); }},
         {f->Button4, [] {}, [f] { return f->P1->isVisible() && !f->P2->isVisible(); }},
         {f->Button2, [] {}, [f] { return f->P3->isVisible() && !f->P1->isVisible(); }},
-        {f->Button9, [] {}, [f] { return f->bench.task_no == 2 && !f->Button9->isEnabled(); }},
-        {f->Button10, [] {}, [f] { return f->bench.task_no == 3 && f->Button9->isEnabled(); }},
-        {f->Button8, [] {}, [f] { return f->bench.task_no == 1 && !f->Button8->isEnabled(); }},
+        {f->Button9, [] {}, [f] { return f->bench.state().task_no == 2 && !f->Button9->isEnabled(); }},
+        {f->Button10, [] {}, [f] { return f->bench.state().task_no == 3 && f->Button9->isEnabled(); }},
+        {f->Button8, [] {}, [f] { return f->bench.state().task_no == 1 && !f->Button8->isEnabled(); }},
         {f->Button6,
          [f] {
              f->Ed_cen->setText(QStringLiteral("0,05"));

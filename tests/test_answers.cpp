@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "app/mainUnit.h"
+#include "bench/resistance_box.h"
 
 namespace {
 
@@ -93,6 +94,23 @@ private slots:
     void reset_empties_fields_and_verdict();
 
 private:
+    // Plugs the keys that give the box this resistance, as their handler
+    // records them, without the handler's switching off and clearing.
+    void set_resistance(int r_box)
+    {
+        for (int code = 0; code < 16; ++code) {
+            const int keys[] = {(code >> 3) & 1, (code >> 2) & 1, (code >> 1) & 1, code & 1};
+            if (resistance_for_key_code(key_code(keys[0], keys[1], keys[2], keys[3])) == r_box) {
+                for (int n = 1; n <= key_count; ++n) {
+                    form->bench.record_key(n, keys[n - 1] == 1);
+                }
+                form->bench.reostat();
+                QCOMPARE(form->bench.state().r_box, r_box);
+                return;
+            }
+        }
+        QFAIL("no key code gives that resistance");
+    }
     QLineEdit* field(const QString& name) const;
     void check_verdict(const QString& text, const QColor& colour) const;
 
@@ -191,7 +209,7 @@ void AnswersTest::check()
     QFETCH(QString, limit);
     QFETCH(bool, right);
 
-    form->bench.r_box = r_box;
+    set_resistance(r_box);
     form->Ed_cen->setText(division);
     form->Ed_pok->setText(reading);
     form->Ed_pred->setText(limit);
@@ -249,7 +267,7 @@ void AnswersTest::conversion_error()
     QFETCH(QString, message);
 
     // A right verdict first, which the failed check must leave as it is.
-    form->bench.r_box = 10;
+    set_resistance(10);
     form->Ed_cen->setText("0,05");
     form->Ed_pok->setText("0,2");
     form->Ed_pred->setText("2");
@@ -505,7 +523,7 @@ void AnswersTest::verdict_label_stays_27_px_high_whatever_its_font()
     QFont font = form->Lbl_prav->font();
     font.setPixelSize(40);
     form->Lbl_prav->setFont(font);
-    form->bench.r_box = 10;
+    set_resistance(10);
     form->Ed_cen->setText("0,05");
     form->Ed_pok->setText("0,2");
     form->Ed_pred->setText("2");
@@ -524,7 +542,7 @@ void AnswersTest::verdict_label_stays_27_px_high_whatever_its_font()
 void AnswersTest::reset_empties_fields_and_verdict()
 {
     QCOMPARE(form->Ed_cen->text(), QStringLiteral("0"));
-    form->bench.r_box = 10;
+    set_resistance(10);
     form->Ed_cen->setText("0,05");
     form->Ed_pok->setText("0,3");
     form->Ed_pred->setText("2");
@@ -538,7 +556,7 @@ void AnswersTest::reset_empties_fields_and_verdict()
     QCOMPARE(form->Lbl_prav->text(), QString());
     QCOMPARE(form->Lbl_prav->height(), 27);
     QCOMPARE(form->Lbl_prav->width(), form->Lbl_prav->sizeHint().width());
-    QCOMPARE(form->bench.r_box, 10);  // the bench is untouched
+    QCOMPARE(form->bench.state().r_box, 10);  // the bench is untouched
 
     // The emptied reading is not a number: checking now gives the error box.
     QVERIFY(click_and_close_box(form->Button6).shown);

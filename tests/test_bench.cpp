@@ -10,9 +10,10 @@
 #include <QtTest>
 
 #include "app/mainUnit.h"
-#include "bench/key_box.h"
+#include "app/key_box.h"
 #include "bench/resistance_box.h"
 #include "bench/tasks.h"
+#include "display/bench_drawing.h"
 #include "display/surface.h"
 
 namespace {
@@ -65,10 +66,9 @@ QRect rect_at(QPoint pos, const QPixmap& picture) { return QRect(pos, picture.si
 // The schematic of a task as the surface should hold it: the sprite over white.
 QImage schematic_over_white(const Pictures& pictures, int task)
 {
-    const QPixmap* schematics[] = {&pictures.Img_sh1, &pictures.Img_sh2, &pictures.Img_sh3};
     QImage image(293, 165, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter(&image).drawPixmap(0, 0, *schematics[task - 1]);
+    QPainter(&image).drawPixmap(0, 0, pictures.schematic(task_row(task)));
     return image;
 }
 
@@ -112,6 +112,15 @@ private slots:
 
 private:
     void plug(KeyBox* box, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(box, button); }
+    // The key fields alone, as the key boxes' handler records them.
+    void record_keys(const QList<int>& keys)
+    {
+        for (int n = 1; n <= key_count; ++n) {
+            form->bench.record_key(n, keys[n - 1] == 1);
+        }
+    }
+    // The window's drawing surfaces as the bench drawing leaves them for a record.
+    void draw(const BenchState& bench) { paint_st(bench, form->pictures, *form->Img_osn, *form->Img_shema); }
     void set_answers()
     {
         form->Ed_cen->setText(QStringLiteral("0,05"));
@@ -156,12 +165,12 @@ void BenchTest::key_table()
     QFETCH(int, r_box);
     QFETCH(int, deflection);
     // From a different box value, so that every field must really change.
-    form->bench.key1 = 0, form->bench.key2 = 1, form->bench.key3 = 1, form->bench.key4 = 1;
-    form->reostat();
-    form->bench.key1 = keys[0], form->bench.key2 = keys[1], form->bench.key3 = keys[2], form->bench.key4 = keys[3];
-    form->reostat();
-    QCOMPARE(form->bench.r_box, r_box);
-    QCOMPARE(form->bench.deflection, deflection);
+    record_keys({0, 1, 1, 1});
+    form->bench.reostat();
+    record_keys(keys);
+    form->bench.reostat();
+    QCOMPARE(form->bench.state().r_box, r_box);
+    QCOMPARE(form->bench.state().deflection, deflection);
     QCOMPARE(form->Lbl_Rm->text(), QString::number(r_box));
     QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));  // the left edge stays put
     QCOMPARE(form->Lbl_Rm->width(), form->Lbl_Rm->sizeHint().width());
@@ -169,12 +178,12 @@ void BenchTest::key_table()
 
 void BenchTest::all_keys_plugged_keeps_the_previous_box()
 {
-    form->bench.key1 = 1, form->bench.key3 = 1;
-    form->reostat();
-    form->bench.key2 = 1, form->bench.key4 = 1;
-    form->reostat();
-    QCOMPARE(form->bench.r_box, 7);
-    QCOMPARE(form->bench.deflection, 29);
+    record_keys({1, 0, 1, 0});
+    form->bench.reostat();
+    record_keys({1, 1, 1, 1});
+    form->bench.reostat();
+    QCOMPARE(form->bench.state().r_box, 7);
+    QCOMPARE(form->bench.state().deflection, 29);
     QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("7"));
     QVERIFY(!resistance_for_key_code(1111));
 }
@@ -196,8 +205,9 @@ void BenchTest::drawing()
     QFETCH(QPoint, box);
     QFETCH(QPoint, battery);
     QFETCH(QPoint, meter);
-    form->bench.task_no = task;
-    form->paint_st();
+    BenchState bench;
+    bench.task_no = task;
+    draw(bench);
     const QImage canvas = form->Img_osn->canvas();
     const Task& layout = task_row(task);
     const Pictures& pictures = form->pictures;
@@ -225,10 +235,11 @@ void BenchTest::drawing()
 
 void BenchTest::plugs_only_where_keys_are_plugged()
 {
-    form->bench.task_no = 3;
-    form->bench.key1 = 1;
-    form->bench.key4 = 1;
-    form->paint_st();
+    BenchState bench;
+    bench.task_no = 3;
+    bench.key1 = 1;
+    bench.key4 = 1;
+    draw(bench);
     const QImage canvas = form->Img_osn->canvas();
     const Task& layout = task_row(3);
     const QPixmap& plug = form->pictures.Img_kluch;
@@ -243,12 +254,13 @@ void BenchTest::plugs_only_where_keys_are_plugged()
 void BenchTest::power_on_changes_only_the_switch()
 {
     for (int task = 1; task <= 3; ++task) {
-        form->bench.task_no = task;
-        form->bench.power_on = 0;
-        form->paint_st();
+        BenchState bench;
+        bench.task_no = task;
+        bench.power_on = 0;
+        draw(bench);
         const QImage off = form->Img_osn->canvas();
-        form->bench.power_on = 1;
-        form->paint_st();
+        bench.power_on = 1;
+        draw(bench);
         const QImage on = form->Img_osn->canvas();
 
         const QRect switch_rect(QPoint(30, 180), QSize(103, 103));
@@ -283,9 +295,9 @@ void BenchTest::key_box_plugs_and_unplugs()
         plug(key_boxes[n - 1]);
         expect_answers_cleared();
     }
-    QCOMPARE(form->bench.r_box, r_box);
+    QCOMPARE(form->bench.state().r_box, r_box);
     QCOMPARE(form->Lbl_Rm->text(), QString::number(r_box));
-    const qint32 keys[] = {form->bench.key1, form->bench.key2, form->bench.key3, form->bench.key4};
+    const qint32 keys[] = {form->bench.state().key1, form->bench.state().key2, form->bench.state().key3, form->bench.state().key4};
     for (int n = 0; n < 4; ++n) {
         QCOMPARE(keys[n], key_boxes[n]->isChecked() ? 1 : 0);
     }
@@ -309,7 +321,7 @@ void BenchTest::fourth_key_is_refused()
     plug(form->CheckBox1);
     plug(form->CheckBox2);
     plug(form->CheckBox3);
-    QCOMPARE(form->bench.r_box, 5);
+    QCOMPARE(form->bench.state().r_box, 5);
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);  // power on
     set_answers();
 
@@ -332,10 +344,10 @@ void BenchTest::fourth_key_is_refused()
     QCOMPARE(icon, QMessageBox::NoIcon);
     QCOMPARE(buttons, 1);
     QVERIFY(!form->CheckBox4->isChecked());
-    QCOMPARE(form->bench.key4, 0);
-    QCOMPARE(form->bench.r_box, 5);
-    QCOMPARE(form->bench.power_on, 0);
-    QCOMPARE(form->Img_str->x(), form->bench.needle_base);
+    QCOMPARE(form->bench.state().key4, 0);
+    QCOMPARE(form->bench.state().r_box, 5);
+    QCOMPARE(form->bench.state().power_on, 0);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base);
     expect_answers_cleared();
 }
 
@@ -353,7 +365,7 @@ void BenchTest::key_change_with_power_on_swings_the_needle_back()
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::Move) {
-                *positions << form->Img_str->x() - form->bench.needle_base;
+                *positions << form->Img_str->x() - form->bench.state().needle_base;
             }
             return false;
         }
@@ -367,8 +379,8 @@ void BenchTest::key_change_with_power_on_swings_the_needle_back()
     QCOMPARE(positions.value(0), 36);  // 40 was already shown; the first move is one step down
     QCOMPARE(positions.value(positions.size() - 2), -4);
     QCOMPARE(positions.last(), 0);
-    QCOMPARE(form->bench.power_on, 0);
-    QCOMPARE(form->bench.r_box, 3);
+    QCOMPARE(form->bench.state().power_on, 0);
+    QCOMPARE(form->bench.state().r_box, 3);
 
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     QCOMPARE(form->Img_str->x(), 250 + 67);
@@ -381,9 +393,9 @@ void BenchTest::right_button_release_changes_no_key()
     set_answers();
     plug(form->CheckBox1, Qt::RightButton);
     QVERIFY(!form->CheckBox1->isChecked());
-    QCOMPARE(form->bench.key1, 0);
-    QCOMPARE(form->bench.r_box, 5);
-    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->bench.state().key1, 0);
+    QCOMPARE(form->bench.state().r_box, 5);
+    QCOMPARE(form->bench.state().power_on, 0);
     expect_answers_cleared();
 }
 
@@ -392,12 +404,12 @@ void BenchTest::space_bar_toggles_without_changing_the_key()
     form->CheckBox3->setFocus();
     QTest::keyClick(form->CheckBox3, Qt::Key_Space);
     QVERIFY(form->CheckBox3->isChecked());
-    QCOMPARE(form->bench.key3, 0);
-    QCOMPARE(form->bench.r_box, 10);
+    QCOMPARE(form->bench.state().key3, 0);
+    QCOMPARE(form->bench.state().r_box, 10);
     // The next mouse release on that box brings the key in step with its mark.
     plug(form->CheckBox3, Qt::RightButton);
-    QCOMPARE(form->bench.key3, 1);
-    QCOMPARE(form->bench.r_box, 8);
+    QCOMPARE(form->bench.state().key3, 1);
+    QCOMPARE(form->bench.state().r_box, 8);
 }
 
 void BenchTest::tasks_data()
@@ -427,8 +439,8 @@ void BenchTest::tasks()
     // Worked out from where the task puts the ammeter and the box.
     QCOMPARE(needle_zero(task_row(task)), needle);
     QCOMPARE(rm_label_place(task_row(task)), label);
-    QCOMPARE(form->bench.task_no, task);
-    QCOMPARE(form->bench.needle_base, needle.x());
+    QCOMPARE(form->bench.state().task_no, task);
+    QCOMPARE(form->bench.state().needle_base, needle.x());
     QCOMPARE(form->Img_str->pos(), needle);
     QCOMPARE(form->Lbl_Rm->pos(), label);
     for (int n = 0; n < 3; ++n) {
@@ -438,9 +450,9 @@ void BenchTest::tasks()
     QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32),
              schematic_over_white(form->pictures, task));
     // The keys and the box stay.
-    QCOMPARE(form->bench.key1, 1);
-    QCOMPARE(form->bench.r_box, 9);
-    QCOMPARE(form->bench.deflection, 22);
+    QCOMPARE(form->bench.state().key1, 1);
+    QCOMPARE(form->bench.state().r_box, 9);
+    QCOMPARE(form->bench.state().deflection, 22);
     expect_answers_cleared();
 }
 
@@ -452,14 +464,14 @@ void BenchTest::task_change_with_power_on()
     const QImage switch_on = form->Img_osn->canvas().copy(30, 180, 103, 103);
 
     QTest::mouseClick(form->Button9, Qt::LeftButton);
-    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
     expect_answers_cleared();
     expect_picture_at(form->Img_osn->canvas(), form->pictures.Img_vk0, QPoint(30, 180), task_row(2));
     QVERIFY(form->Img_osn->canvas().copy(30, 180, 103, 103) != switch_on);
 
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(form->Img_str->x() - form->bench.needle_base, 40);
+    QCOMPARE(form->Img_str->x() - form->bench.state().needle_base, 40);
 }
 
 QTEST_MAIN(BenchTest)

@@ -12,6 +12,7 @@
 
 #include "app/mainUnit.h"
 #include "bench/tasks.h"
+#include "display/bench_drawing.h"
 #include "display/surface.h"
 
 namespace {
@@ -146,9 +147,10 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
     if (task != 1) {
         QTest::mouseClick(task_buttons[task - 1], Qt::LeftButton);
     }
-    form->bench.key1 = 1;  // a plug too, drawn without the handlers' needle swing
-    form->bench.power_on = power ? 1 : 0;
-    form->paint_st();
+    BenchState bench = form->bench.state();
+    bench.key1 = 1;  // a plug too, drawn without the handlers' needle swing
+    bench.power_on = power ? 1 : 0;
+    paint_st(bench, form->pictures, *form->Img_osn, *form->Img_shema);
 
     const Pictures& pictures = form->pictures;
     const Task& layout = task_row(task);
@@ -191,11 +193,10 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
     QVERIFY(crossings >= 4);
 
     // The schematic: the picture at twice the size over white.
-    const QPixmap* schematics[] = {&pictures.Img_sh1, &pictures.Img_sh2, &pictures.Img_sh3};
     QImage schematic(586, 330, QImage::Format_RGB32);
     schematic.setDevicePixelRatio(2);
     schematic.fill(Qt::white);
-    QPainter(&schematic).drawImage(0, 0, schematics[task - 1]->toImage());
+    QPainter(&schematic).drawImage(0, 0, pictures.schematic(task_row(task)).toImage());
     QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), schematic);
 }
 

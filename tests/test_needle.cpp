@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "app/mainUnit.h"
-#include "bench/key_box.h"
+#include "app/key_box.h"
 #include "display/surface.h"
 
 namespace {
@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Move) {
-            positions << form_->Img_str->x() - form_->bench.needle_base;
+            positions << form_->Img_str->x() - form_->bench.state().needle_base;
             if (on_move) {
                 on_move(static_cast<int>(positions.size()));
             }
@@ -108,22 +108,22 @@ void NeedleTest::swings()
     for (int n : boxes) {
         QTest::mouseClick(key_boxes[n - 1], Qt::LeftButton);
     }
-    QCOMPARE(form->bench.deflection, deflection);
+    QCOMPARE(form->bench.state().deflection, deflection);
 
     NeedleRecorder recorder(form);
     park_needle();
     recorder.positions.clear();
     click_switch();
     QCOMPARE(recorder.positions, up);
-    QCOMPARE(form->bench.power_on, 1);
-    QCOMPARE(form->Img_str->x(), form->bench.needle_base + deflection);
+    QCOMPARE(form->bench.state().power_on, 1);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + deflection);
 
     park_needle();
     recorder.positions.clear();
     click_switch();
     QCOMPARE(recorder.positions, back);
-    QCOMPARE(form->bench.power_on, 0);
-    QCOMPARE(form->Img_str->x(), form->bench.needle_base);
+    QCOMPARE(form->bench.state().power_on, 0);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base);
 }
 
 void NeedleTest::double_clicks_data()
@@ -150,7 +150,7 @@ void NeedleTest::double_clicks()
     if (power_before == 1) {
         click_switch();
     }
-    QCOMPARE(form->bench.power_on, power_before);
+    QCOMPARE(form->bench.state().power_on, power_before);
 
     // What the toolkit delivers for a double-click: press, release, press,
     // double-click, release.
@@ -161,10 +161,10 @@ void NeedleTest::double_clicks()
     QTest::mouseDClick(widget, Qt::LeftButton);
     QTest::mouseRelease(widget, Qt::LeftButton);
 
-    QCOMPARE(form->bench.power_on, power_after);
-    QCOMPARE(form->Img_str->x(), form->bench.needle_base + (power_after == 1 ? form->bench.deflection : 0));
+    QCOMPARE(form->bench.state().power_on, power_after);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + (power_after == 1 ? form->bench.state().deflection : 0));
     QCOMPARE(form->CheckBox1->isChecked(), checked_after);
-    QCOMPARE(form->bench.key1, checked_after ? 1 : 0);
+    QCOMPARE(form->bench.state().key1, checked_after ? 1 : 0);
 }
 
 void NeedleTest::power_on_keeps_the_answers_and_power_off_clears_them()
@@ -198,7 +198,7 @@ void NeedleTest::switch_click_during_the_swing_up()
     recorder.positions.clear();
     bool clicked = false;
     recorder.on_move = [&](int) {
-        if (!clicked && form->Img_str->x() - form->bench.needle_base == 8) {
+        if (!clicked && form->Img_str->x() - form->bench.state().needle_base == 8) {
             clicked = true;
             QTimer::singleShot(0, form, [this] { click_switch(); });
         }
@@ -209,8 +209,8 @@ void NeedleTest::switch_click_during_the_swing_up()
                                                     << steps(12, 24, 4) << 20     // the outer swing up goes on
                                                     << (steps(16, -4, -4) << 0);  // and swings back from 20
     QCOMPARE(recorder.positions, expected);
-    QCOMPARE(form->bench.power_on, 0);
-    QCOMPARE(form->Img_str->x(), form->bench.needle_base);
+    QCOMPARE(form->bench.state().power_on, 0);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base);
 }
 
 void NeedleTest::task_change_during_the_swing_up()
@@ -218,7 +218,7 @@ void NeedleTest::task_change_during_the_swing_up()
     NeedleRecorder recorder(form);
     bool pressed = false;
     recorder.on_move = [&](int) {
-        if (!pressed && form->Img_str->x() - form->bench.needle_base == 8) {
+        if (!pressed && form->Img_str->x() - form->bench.state().needle_base == 8) {
             pressed = true;
             QTimer::singleShot(0, form, [this] { QTest::mouseClick(form->Button9, Qt::LeftButton); });
         }
@@ -227,8 +227,8 @@ void NeedleTest::task_change_during_the_swing_up()
 
     // The needle jumped to task 2's zero; the swing went on there from its own
     // step counter and, the power being off, swung back to that zero.
-    QCOMPARE(form->bench.task_no, 2);
-    QCOMPARE(form->bench.power_on, 0);
+    QCOMPARE(form->bench.state().task_no, 2);
+    QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
     const qsizetype jump = recorder.positions.indexOf(0, 1);
     QVERIFY(jump > 0);
@@ -249,7 +249,7 @@ void NeedleTest::window_stays_responsive_during_a_swing()
     });
     click_switch();
     QVERIFY(seen_title);
-    QCOMPARE(form->Img_str->x(), form->bench.needle_base + 200);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + 200);
 }
 
 void NeedleTest::closing_the_window_during_a_swing_stops_the_pauses()
@@ -274,7 +274,7 @@ void NeedleTest::closing_the_window_during_a_swing_stops_the_pauses()
     QVERIFY(form->quitting());
     QVERIFY(!form->isVisible());
     QVERIFY(!events_handled_after_close);
-    QCOMPARE(form->Img_str->x(), form->bench.needle_base + 200);
+    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + 200);
 }
 
 QTEST_MAIN(NeedleTest)

@@ -681,8 +681,9 @@ void TestPictures::window_pictures_share_the_built_in_pixels()
     const std::pair<const QPixmap*, const char*> members[] = {
         {&pictures.Image1, "Image1"},   {&pictures.Image2, "Image2"},   {&pictures.Img_Rm, "Img_Rm"},
         {&pictures.Img_kluch, "Img_kluch"}, {&pictures.Img_akum, "Img_akum"}, {&pictures.Img_vk0, "Img_vk0"},
-        {&pictures.Img_vk1, "Img_vk1"}, {&pictures.Img_amp, "Img_amp"}, {&pictures.Img_sh1, "Img_sh1"},
-        {&pictures.Img_sh2, "Img_sh2"}, {&pictures.Img_sh3, "Img_sh3"}, {&pictures.Img_str, "Img_str"},
+        {&pictures.Img_vk1, "Img_vk1"}, {&pictures.Img_amp, "Img_amp"},
+        {&pictures.schematic(task_row(1)), "Img_sh1"}, {&pictures.schematic(task_row(2)), "Img_sh2"},
+        {&pictures.schematic(task_row(3)), "Img_sh3"}, {&pictures.Img_str, "Img_str"},
         {&pictures.icon, "icon48"},
     };
     for (const auto& [pixmap, name] : members) {

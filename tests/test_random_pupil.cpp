@@ -60,7 +60,7 @@
 #include "answers/checking.h"
 #include "answers/number_reader.h"
 #include "app/mainUnit.h"
-#include "bench/key_box.h"
+#include "app/key_box.h"
 #include "bench/resistance_box.h"
 #include "bench/tasks.h"
 #include "display/surface.h"
@@ -160,9 +160,9 @@ struct BenchCopy {
     bool operator==(const BenchCopy& other) const { return std::equal(std::begin(fields), std::end(fields), other.fields); }
 };
 
-struct Answers {
+struct TypedAnswers {
     QString cen, pok, pred, verdict;
-    bool operator==(const Answers&) const = default;
+    bool operator==(const TypedAnswers&) const = default;
     bool cleared() const { return cen.isEmpty() && pok.isEmpty() && pred.isEmpty() && verdict.isEmpty(); }
 };
 
@@ -300,7 +300,7 @@ private:
     QLineEdit* field(int n) const;
     KeyBox* key_box(int n) const;
     QPushButton* task_button(int n) const;
-    Answers answers() const;
+    TypedAnswers answers() const;
     QList<bool> boxes() const;
     bool experiment_shown() const { return form->P3->isVisible(); }
 
@@ -377,7 +377,7 @@ QPushButton* RandomPupilTest::task_button(int n) const
     return buttons[n];
 }
 
-Answers RandomPupilTest::answers() const
+TypedAnswers RandomPupilTest::answers() const
 {
     return {form->Ed_cen->text(), form->Ed_pok->text(), form->Ed_pred->text(), form->Lbl_prav->text()};
 }
@@ -402,7 +402,7 @@ void RandomPupilTest::problem(const QString& what)
     }
 }
 
-// Answers whatever modal box is open, as the pupil would, and checks it is one
+// TypedAnswers whatever modal box is open, as the pupil would, and checks it is one
 // the program may show.
 void RandomPupilTest::answer_modal_box()
 {
@@ -584,7 +584,7 @@ void RandomPupilTest::give_lesson()
         act_now(scripted(Kind::KeyBoxLeft, n));
     }
     if (all_plugged_seen == plugged_before) {
-        const BenchState& b = form->bench;
+        const BenchState& b = form->bench.state();
         problem(QStringLiteral("the lesson: the keys came to %1, not to all four plugged")
                     .arg(key_code(b.key1, b.key2, b.key3, b.key4), 4, 10, QLatin1Char('0')));
     }
@@ -606,7 +606,7 @@ void RandomPupilTest::give_lesson()
 // The window as an action found it.
 struct RandomPupilTest::Before {
     BenchCopy bench;
-    Answers answers;
+    TypedAnswers answers;
     QList<bool> boxes;
     int key_boxes_seen;
     int error_boxes_seen;
@@ -683,7 +683,7 @@ void RandomPupilTest::fire(const Action& action)
         ++nested_switch_clicks;
     }
     count_touches(action);
-    Before before{BenchCopy(form->bench), answers(), boxes(), key_boxes_seen, error_boxes_seen, false, {}, touches};
+    Before before{BenchCopy(form->bench.state()), answers(), boxes(), key_boxes_seen, error_boxes_seen, false, {}, touches};
     if ((action.kind == Kind::KeyBoxLeft || action.kind == Kind::KeyBoxRight) && experiment_shown()) {
         // What the key box's handler will meet: all four checked after the click.
         QList<bool> after = before.boxes;
@@ -705,7 +705,7 @@ void RandomPupilTest::fire(const Action& action)
     if (action.kind == Kind::KeyBoxLeft || action.kind == Kind::KeyBoxRight) {
         // The handler ended with reostat(): the box now holds what the key
         // table gives for these keys, or its previous value for 1111.
-        const BenchState& b = form->bench;
+        const BenchState& b = form->bench.state();
         if (const std::optional<int> ohms = resistance_for_key_code(key_code(b.key1, b.key2, b.key3, b.key4))) {
             model_r_box = *ohms;
         }
@@ -791,7 +791,7 @@ void RandomPupilTest::perform(const Action& action)
 // action inside reached the same thing.
 void RandomPupilTest::check_after(const Action& action, const Before& before, const Touches& inside)
 {
-    const BenchState& b = form->bench;
+    const BenchState& b = form->bench.state();
     const QString what = action.describe();
     if (!form->isVisible() || !(experiment_shown() || action.kind == Kind::Screen)) {
         return;
@@ -882,7 +882,7 @@ void RandomPupilTest::check_after(const Action& action, const Before& before, co
                 problem(QStringLiteral("%1: no conversion error for the reading '%2'").arg(what, before.answers.pok.left(40)));
             }
             if (!answers_same) {
-                const Answers now = answers();
+                const TypedAnswers now = answers();
                 problem(QStringLiteral("%1: the failed check changed the answers from '%2' '%3' '%4' '%5' to '%6' '%7' '%8' '%9'")
                             .arg(what, before.answers.cen.left(20), before.answers.pok.left(20), before.answers.pred.left(20),
                                  before.answers.verdict, now.cen.left(20), now.pok.left(20), now.pred.left(20))
@@ -924,7 +924,7 @@ void RandomPupilTest::check_after(const Action& action, const Before& before, co
 // What must hold whenever no handler is running.
 void RandomPupilTest::check_at_rest()
 {
-    const BenchState& b = form->bench;
+    const BenchState& b = form->bench.state();
     const QString where = QStringLiteral("at rest after %1 actions").arg(finished);
     if (b.task_no < 1 || b.task_no > 3 || (b.power_on != 0 && b.power_on != 1) || b.full_scale_px != 200) {
         problem(QStringLiteral("%1: task %2, power %3, full scale %4").arg(where).arg(b.task_no).arg(b.power_on).arg(b.full_scale_px));
@@ -1032,7 +1032,7 @@ void RandomPupilTest::random_actions()
     QCoreApplication::processEvents();  // lets the last answered box's handler go on
     QVERIFY(!box_closing && !QApplication::activeModalWidget());
     QTest::mouseClick(form->Button2, Qt::LeftButton);
-    if (form->bench.power_on == 1) {
+    if (form->bench.state().power_on == 1) {
         ++in_flight;
         fire(switch_click);
     }
@@ -1192,7 +1192,7 @@ void RandomPupilTest::bad_input()
         break;
     }
     QCOMPARE(form->Ed_pok->text(), held);
-    QCOMPARE(form->bench.r_box, 10);
+    QCOMPARE(form->bench.state().r_box, 10);
 }
 
 // As QTEST_MAIN, but without Qt Test's limit of five minutes per test

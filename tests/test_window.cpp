@@ -16,7 +16,7 @@
 
 #include "app/error_handler.h"
 #include "app/mainUnit.h"
-#include "bench/key_box.h"
+#include "app/key_box.h"
 #include "display/surface.h"
 
 namespace {
@@ -210,7 +210,7 @@ void WindowTest::start_up_state()
     QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));
     QCOMPARE(form->Lbl_Rm->width(), form->Lbl_Rm->sizeHint().width());
 
-    const BenchState& bench = form->bench;
+    const BenchState& bench = form->bench.state();
     QCOMPARE(bench.task_no, 1);
     QCOMPARE(bench.power_on, 0);
     QCOMPARE(bench.key1 + bench.key2 + bench.key3 + bench.key4, 0);
@@ -249,7 +249,7 @@ void WindowTest::switching_screens_changes_nothing_else()
     form->show();
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     form->CheckBox2->setChecked(true);
-    form->Img_str->move(form->bench.needle_base + 40, form->Img_str->y());
+    form->Img_str->move(form->bench.state().needle_base + 40, form->Img_str->y());
     form->Ed_pok->setText(QStringLiteral("0,4"));
     form->Lbl_prav->setText(QStringLiteral("Правильно"));
     const QImage bench_before = form->Img_osn->grab().toImage();
@@ -377,7 +377,7 @@ void WindowTest::enter_and_escape()
         }
     }
     QCOMPARE(form->CheckBox1->isChecked(), checked);
-    QCOMPARE(form->bench.key1, 0);
+    QCOMPARE(form->bench.state().key1, 0);
 }
 
 void WindowTest::error_in_a_handler_is_reported_and_the_program_goes_on()

@@ -6,7 +6,7 @@
 // scale under the needle, sits on exact pixels; the numbers below are picture
 // pixels (x 120–128 is the nine columns 120 to 128). The points by which the
 // program places its needle and its resistance label over the pictures are
-// named in display/picture_points.h, which the program reads too.
+// named in bench/picture_points.h, which the program reads too.
 
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "art.h"
-#include "display/picture_points.h"
+#include "bench/picture_points.h"
 #include "paint_kit.h"
 
 namespace {

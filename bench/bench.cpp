@@ -1,0 +1,74 @@
+#include "bench/bench.h"
+
+#include <optional>
+
+#include "bench/resistance_box.h"
+
+void Bench::release_key(int n, bool plugged)
+{
+    record_key(n, plugged);
+    if (state_.power_on == 1) {
+        click_switch();  // off: the needle runs back from the old deflection
+    }
+    emit key_released(n);
+    reostat();
+    emit changed();
+    emit answers_outdated();
+}
+
+void Bench::click_switch()
+{
+    if (state_.power_on == 1) {
+        emit answers_outdated();
+        state_.power_on = 0;
+    } else {
+        state_.power_on = 1;
+    }
+    emit changed();
+    emit power_switched(state_.power_on == 1);
+}
+
+void Bench::choose_task(int task_no)
+{
+    const Task& task = task_row(task_no);
+    state_.task_no = task.task_no;
+    state_.needle_base = needle_zero(task).x();
+    state_.power_on = 0;  // off, without the needle's motion
+    emit changed();
+    emit task_changed(state_.task_no);
+    emit answers_outdated();
+}
+
+void Bench::record_key(int n, bool plugged)
+{
+    const qint32 value = plugged ? 1 : 0;
+    switch (n) {
+    case 1:
+        state_.key1 = value;
+        break;
+    case 2:
+        state_.key2 = value;
+        break;
+    case 3:
+        state_.key3 = value;
+        break;
+    case 4:
+        state_.key4 = value;
+        break;
+    default:
+        Q_ASSERT_X(false, "Bench::record_key", "keys are 1 to 4");
+        return;
+    }
+}
+
+void Bench::reostat()
+{
+    const int code = key_code(state_.key1, state_.key2, state_.key3, state_.key4);
+    const std::optional<int> ohms = resistance_for_key_code(code);
+    if (!ohms) {
+        return;  // all four keys plugged: the box keeps its previous value
+    }
+    state_.r_box = *ohms;
+    state_.deflection = deflection_for(state_.full_scale_px, state_.r_box);
+    emit resistance_set(state_.r_box);
+}
