@@ -1,11 +1,18 @@
 #pragma once
-// Services outside the main window: the display mode for the run and the
-// desktop's calculator. Nothing is read back from either and nothing is
-// reported: the rest of the program does not depend on them succeeding.
+// Services of the desktop outside the main window, in three parts: the display
+// mode for the run, the desktop's calculator, and the termination signals
+// that must not end the program with the mode still switched. Nothing is read
+// back from them and nothing is reported: the rest of the program does not
+// depend on them succeeding.
+//
+// The shared part is desktop_services.cpp; what differs between platforms is
+// in one file per platform (desktop_platform.h), chosen by app/CMakeLists.txt.
 
 #include <cstdint>
 
 class QWidget;
+
+// ---------------------------------------------------------------- the display mode
 
 // The primary display's size when the program started (low 16 bits).
 extern std::uint16_t saved_width;
@@ -22,12 +29,18 @@ void display_mode_startup();
 // or a desktop whose compositor owns the mode, has nothing to give back).
 void display_mode_shutdown();
 
+// ---------------------------------------------------------------- the calculator
+
 // Starts the desktop's calculator, detached; each call starts it again.
 void start_calculator(QWidget* owner);
 
-// Catches SIGINT, SIGTERM and SIGHUP from now on. Call it before the window is
-// made, so that a signal during the start-up switch (and its wait for the
-// screen) cannot end the program with the mode still switched.
+// ---------------------------------------------------------------- the termination signals
+// SIGINT, SIGTERM and SIGHUP, where the platform has them; elsewhere these
+// do nothing and no termination is ever requested.
+
+// Catches the signals from now on. Call it before the window is made, so that
+// a signal during the start-up switch (and its wait for the screen) cannot end
+// the program with the mode still switched.
 void catch_termination_signals();
 
 // True once a signal has come that no window was there to close: the program

@@ -1,0 +1,55 @@
+// The desktop services on Windows: the display mode through the display
+// settings of Windows and the system folder's calculator (desktop_win.h).
+// Windows has no POSIX termination signals; the end of the session, which
+// ends the program without destroying its window, is met by
+// after_startup_switch().
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "app/desktop_platform.h"
+#include "app/desktop_services.h"
+#include "app/desktop_win.h"
+
+// ---------------------------------------------------------------- the display mode
+
+namespace desktop_platform {
+
+std::optional<DisplaySize> primary_display_size()
+{
+    const desktop_win::DisplaySize size = desktop_win::primary_display_size();
+    return DisplaySize{size.width, size.height};
+}
+
+bool set_display_mode(std::uint16_t width, std::uint16_t height)
+{
+    return desktop_win::set_display_mode(width, height);
+}
+
+void after_startup_switch()
+{
+    // When the user logs off or the computer shuts down, Windows ends the
+    // process right after telling it the session ends, before any window is
+    // destroyed: the mode is given back on that word.
+    static const QMetaObject::Connection on_session_end =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { display_mode_shutdown(); });
+}
+
+void quit_on_termination_signal(QEventLoop&) {}
+
+}  // namespace desktop_platform
+
+// ---------------------------------------------------------------- the calculator
+
+void start_calculator(QWidget* owner)
+{
+    desktop_win::start_calculator(owner != nullptr ? reinterpret_cast<void*>(owner->window()->winId()) : nullptr);
+}
+
+// ---------------------------------------------------------------- the termination signals
+
+void catch_termination_signals() {}
+
+bool termination_requested() { return false; }
+
+void close_on_termination_signals(QWidget*) {}
