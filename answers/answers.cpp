@@ -1,3 +1,5 @@
+// The answer frame: the filter of what is typed, the check and its verdict, the reset.
+
 #include "answers/answers.h"
 
 #include <QLabel>

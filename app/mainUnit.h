@@ -4,7 +4,8 @@
 // pupil's action to the floor below: the bench (bench/), the answers
 // (answers/); the window's views (the drawing, the needle, the resistance
 // label, the task buttons, the answers' reset) follow what the bench says has
-// changed.
+// changed. The controls are made and placed in screens.cpp; the handlers and
+// the window's own events are in mainUnit.cpp.
 
 #include <QFrame>
 #include <QWidget>
