@@ -96,7 +96,7 @@ if [ -n "$launcher" ]; then
   # A prefix of the benchmark's own, with Arial's stand-in. The bare window
   # runs from a copy of the bundle, so that both programs load the same
   # libraries and plugins from their own folders.
-  eval "$(python3 tests/wine_session.py "$results")"
+  eval "$(cd tests && python3 -m harness.wine "$results")"
   unset QT_QPA_PLATFORM  # the platform of Windows, not the X11 one the X server's script names
   cp -r build-windows/bundle "$results/bare-bundle"
   cp "$bare" "$results/bare-bundle/"

@@ -2,7 +2,7 @@
 """The whole lab done without the mouse, through the accessibility bus.
 
 Starts the real ammeter-lab program in its own Xvfb with its own session bus,
-accessibility bus and registry (accessibility_desktop.py), and does the lab
+accessibility bus and registry (harness/accessibility.py), and does the lab
 as an assistive tool lets a pupil who cannot see the screen do it: every
 control is found by its accessible name and used through its accessible
 action, each answer field is given the focus through the accessibility
@@ -16,18 +16,10 @@ Exits 0 when every check passed, 1 on the first failed check, and 77
 """
 
 import sys
-import time
 
-import accessibility_desktop as a11y
-import e2e_real_window as e2e
-from accessibility_desktop import (STATE_CHECKED, STATE_FOCUSED, Announcements, Failure,
-                                   wait_for)
-
-STARTED = time.monotonic()
-
-
-def step(text):
-    print(f"-- [{time.monotonic() - STARTED:5.1f} s] {text}", flush=True)
+from harness import accessibility as a11y
+from harness.accessibility import STATE_CHECKED, STATE_FOCUSED, Announcements, wait_for
+from harness.core import Failure, program_argument, run_session, step
 
 
 def expect(probe, what):
@@ -110,7 +102,7 @@ def walk(session):
 
 
 def main():
-    binary = e2e.program_argument(__doc__)
+    binary = program_argument(__doc__)
 
     def run(session):
         session.start_accessible_xvfb()
@@ -118,9 +110,9 @@ def main():
         session.find_window()
         walk(session)
 
-    return e2e.run_session(lambda workdir: a11y.AccessibleSession(binary, workdir), run,
-                           lambda failure, _, workdir: a11y.report_failure(failure, workdir),
-                           "the whole lab through the accessibility bus", "ammeter-a11y-")
+    return run_session(lambda workdir: a11y.AccessibleSession(binary, workdir), run,
+                       lambda failure, _, workdir: a11y.report_failure(failure, workdir),
+                       "the whole lab through the accessibility bus", "ammeter-a11y-")
 
 
 if __name__ == "__main__":

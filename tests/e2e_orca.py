@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """What the screen reader Orca says while a pupil works on the experiment screen.
 
-Starts, on the desktop of accessibility_desktop.py (its own Xvfb, session bus,
-accessibility bus and registry), speech-dispatcher with its dummy output
+Starts, on the desktop of harness/accessibility.py (its own Xvfb, session
+bus, accessibility bus and registry), speech-dispatcher with its dummy output
 module, configured in the test's own home folder, and Orca with its debug
-file; then the real ammeter-lab program. The pupil's road goes by mouse
-clicks, Tab and typing; the test waits for each step's effect in the
+file; then, once Orca has said that it is on, the real ammeter-lab program.
+Before the first action the test waits until Orca has told the window's
+title: Orca then handles the events of the bus. The pupil's road goes by
+mouse clicks, Tab and typing; the test waits for each step's effect in the
 accessibility tree. Orca is then stopped with SIGTERM and waited for, so that
 its debug file is complete, and the SPEECH OUTPUT lines of the file are read
 by their time stamps: each thing the pupil must hear has to be spoken after
 the action that caused it and before the next one (the test takes the next
-action only once speech-dispatcher has received what it waits for). The
-whole transcript is printed, action by action.
+action only once speech-dispatcher has received what it waits for, however
+late Orca is on a loaded machine). The whole transcript is printed, action by
+action, also when a wait for Orca trips its guard.
 
     python3 tests/e2e_orca.py build/ammeter-lab
 
@@ -28,9 +31,11 @@ import signal
 import subprocess
 import sys
 
-import accessibility_desktop as a11y
-import e2e_real_window as e2e
-from accessibility_desktop import STATE_FOCUSED, STATE_SHOWING, Failure, skip, wait_for
+from harness import accessibility as a11y
+from harness.accessibility import STATE_FOCUSED, STATE_SHOWING, wait_for
+from harness.core import WAIT_S, Failure, program_argument, run_session, skip
+from harness.pupil import Pupil
+from harness.window import BUTTON2, BUTTON6, ED_CEN, SWITCH, WINDOW_TITLE, key_box
 
 SPEECHD_CONFIG = """# The test's own speech: every text goes to the dummy module, which plays a
 # fixed sound through libao's null driver (see the .libao file beside).
@@ -41,7 +46,15 @@ AudioOutputMethod "libao"
 
 # Orca's own words for roles and states are English in this locale.
 LOCALE = "C.UTF-8"
-WINDOW_TITLE = e2e.WINDOW_TITLE
+# What Orca says once it has loaded its settings and scripts and reached the
+# speech, just before it starts to handle the events of the bus. Until then
+# every key event the program hands it over the bus waits for an answer in
+# vain (Qt gives up after a tenth of a second and logs a keyEventError).
+ORCA_IS_ON = "Screen reader on."
+# The guard of each wait for Orca: only against a hang. On a loaded machine
+# Orca may be seconds behind the program; the test waits for what it must
+# hear, however late it comes.
+ORCA_GUARD_S = 4 * WAIT_S
 
 
 class OrcaSession(a11y.AccessibleSession):
@@ -64,7 +77,7 @@ class OrcaSession(a11y.AccessibleSession):
         # made Orca say has reached the speech before it takes the next one.
         log_dir = os.path.join(self.workdir, "speechd")
         os.makedirs(log_dir)
-        self.speech_log = os.path.join(log_dir, "speech-dispatcher.log")
+        self.speech_log_file = os.path.join(log_dir, "speech-dispatcher.log")
         speechd = self.start_server("speech-dispatcher", [
             "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config_dir,
             "--communication-method", "unix_socket", "--socket-path", socket,
@@ -92,19 +105,49 @@ class OrcaSession(a11y.AccessibleSession):
                 skip(f"Orca could not start here (status {self.orca.returncode}): {log.strip()[-2000:]}")
             events = registry.GetRegisteredEvents(dbus_interface=a11y.REGISTRY)
             return any("focus" in str(event).lower() for _, event in events)
-        wait_for(listening, "Orca to listen to the accessibility bus")
-        print(f"Orca {self.orca.pid} listens; its debug file is {self.debug_file}", flush=True)
+        wait_for(listening, "Orca to listen to the accessibility bus", timeout=ORCA_GUARD_S)
+        self.hear(ORCA_IS_ON, since=0, after="Orca's start")
+        print(f"Orca {self.orca.pid} is on; its debug file is {self.debug_file}", flush=True)
+
+    def speech_log(self):
+        """speech-dispatcher's log as written so far; it only grows, so its
+        length marks a moment of the run."""
+        try:
+            return open(self.speech_log_file, errors="replace").read()
+        except FileNotFoundError:
+            return ""
+
+    def hear(self, phrase, since, after):
+        """Waits until speech-dispatcher has been given the phrase, at the
+        mark since of its log or later. On a hang, fails showing what it was
+        given meanwhile."""
+        def heard():
+            if self.orca.poll() is not None:
+                raise Failure(f"Orca ended with status {self.orca.returncode} before saying {phrase!r}")
+            return phrase in speech_texts(self.speech_log()[since:])
+        try:
+            wait_for(heard, f"{phrase!r} to be spoken", timeout=ORCA_GUARD_S)
+        except Failure as failure:
+            given = speech_texts(self.speech_log()[since:])
+            raise Failure(f"{failure} after {after}; speech-dispatcher's log since then, without its markup:\n"
+                          f"{given[-3000:]}") from None
 
     def stop_orca(self):
         """SIGTERM, then the wait for Orca's own end, after which its debug
         file is complete."""
         self.orca.send_signal(signal.SIGTERM)
         try:
-            status = self.orca.wait(a11y.WAIT_S)
+            status = self.orca.wait(ORCA_GUARD_S)
         except subprocess.TimeoutExpired:
             raise Failure("Orca did not end on SIGTERM") from None
         if status != 0:
             raise Failure(f"Orca ended with status {status}: its debug file may have lost its last lines")
+
+
+def speech_texts(log):
+    """The texts of a part of speech-dispatcher's log, without the markup
+    that Orca wraps them in."""
+    return html.unescape(re.sub(r"<[^>]*>", "", log))
 
 
 # ---------------------------------------------------------------- the debug file
@@ -152,31 +195,19 @@ class Road:
         self.started = datetime.datetime.now()
         self.actions = []  # (seconds since the start, what, [phrases to hear])
 
-    def speech_received(self):
-        """What speech-dispatcher has been given so far, as its log says,
-        without the markup that Orca wraps the texts in."""
-        try:
-            log = open(self.s.speech_log, errors="replace").read()
-        except FileNotFoundError:
-            return ""
-        return html.unescape(re.sub(r"<[^>]*>", "", log))
-
     def act(self, what, hear, do):
         """Takes an action, then waits until the speech has received each
         phrase expected of it (the check itself reads Orca's debug file)."""
         at = (datetime.datetime.now() - self.started).total_seconds()
         print(f"-- [{at:5.1f} s] {what}", flush=True)
         self.actions.append((at, what, hear))
-        already = len(self.speech_received())
+        already = len(self.s.speech_log())
         do()
         self.hear(hear, since=already, after=what)
 
     def hear(self, phrases, since, after):
         for phrase in phrases:
-            try:
-                wait_for(lambda: phrase in self.speech_received()[since:], f"{phrase!r} to be spoken")
-            except Failure:
-                print(f"   (not spoken after {after}: {phrase!r})", flush=True)
+            self.s.hear(phrase, since, after)
 
     def click(self, point):
         return lambda: self.s.click(point)
@@ -196,21 +227,22 @@ class Road:
 
         # The desktop gives the program's window the focus, and Orca says its
         # title (the test only waits for that: the window may have had the
-        # focus already).
+        # focus already). Once Orca has told it, Orca handles the program's
+        # events: only then does the pupil act.
         s.run("xdotool", "windowfocus", "--sync", s.window)
         self.hear([WINDOW_TITLE], since=0, after="the window got the focus")
-        self.act("a click on Эксперимент", [], self.click(e2e.BUTTON2))
+        self.act("a click on Эксперимент", [], self.click(BUTTON2))
         wait_for(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen")
 
         self.act("a click on key 4", ["checked", "ключ 4 замкнут", "Сопротивление магазина 5 Ом"],
-                 self.click((680, e2e.KEY_BOX_TOPS[4] + 8)))
+                 self.click(key_box(4)))
         wait_for(lambda: resistance.name == "5", "5 Ω")
 
-        self.act("a click on the switch", ["Выключатель включен", "Показание 0,40 А"], self.click(e2e.SWITCH))
+        self.act("a click on the switch", ["Выключатель включен", "Показание 0,40 А"], self.click(SWITCH))
         wait_for(lambda: switch.description == "включен" and needle.description == "Показание 0,40 А",
                  "the needle at 0.40 A")
 
-        self.act("a click in the first answer field, then typing", [], self.click(e2e.ED_CEN))
+        self.act("a click in the first answer field, then typing", [], self.click(ED_CEN))
         wait_for(lambda: fields["Цена деления амперметра"].has_state(STATE_FOCUSED), "the first field's focus")
         s.run("xdotool", "type", "--delay", "60", "0.05")
         wait_for(lambda: fields["Цена деления амперметра"].text == "0,05", "the division value typed")
@@ -221,31 +253,31 @@ class Road:
             s.run("xdotool", "type", "--delay", "60", typed)
             wait_for(lambda: fields[name].text == typed, f"{typed!r} typed")
 
-        self.act("a click on Проверить", ["Правильно"], self.click(e2e.BUTTON6))
+        self.act("a click on Проверить", ["Правильно"], self.click(BUTTON6))
         wait_for(lambda: verdict.name == "Правильно", "the verdict")
 
         self.act("a click on key 2 with the power on",
                  ["checked", "Выключатель выключен", "Показание 0,00 А", "ключ 2 замкнут", "Сопротивление магазина 3 Ом"],
-                 self.click((680, e2e.KEY_BOX_TOPS[2] + 8)))
+                 self.click(key_box(2)))
         wait_for(lambda: resistance.name == "3" and needle.description == "Показание 0,00 А", "3 Ω, power off")
 
         self.act("a click on key 3", ["checked", "ключ 3 замкнут", "Сопротивление магазина 1 Ом"],
-                 self.click((680, e2e.KEY_BOX_TOPS[3] + 8)))
+                 self.click(key_box(3)))
         wait_for(lambda: resistance.name == "1", "1 Ω")
 
-        pupil = e2e.Pupil(s)
+        pupil = Pupil(s)
         self.act("a click on key 1, the fourth", ["Один из ключей должен быть разомкнут!"],
-                 self.click((680, e2e.KEY_BOX_TOPS[1] + 8)))
+                 self.click(key_box(1)))
         box = pupil.modal_box()
-        closing = len(self.speech_received())
+        closing = len(s.speech_log())
         self.act("Return closes the message box", ["ключ 1 разомкнут"], lambda: pupil.close_box(box))
         # As a window manager would, the desktop gives the focus back to the
         # program's window: Orca needs an active window to shut down cleanly.
         s.run("xdotool", "windowfocus", "--sync", s.window)
         self.hear([WINDOW_TITLE], since=closing, after="the window got the focus back")
 
-    def check(self, speech):
-        """Prints the transcript by action; fails on what was not heard."""
+    def print_transcript(self, speech):
+        """What Orca said, by the action it followed."""
         bounds = [at for at, _, _ in self.actions] + [float("inf")]
         print("Orca's start, the program's start and its window's focus:", flush=True)
         for text in (text for t, text in speech if t < bounds[0]):
@@ -255,6 +287,24 @@ class Road:
             print(f"{what}:", flush=True)
             for text in heard:
                 print(f"    {text!r}", flush=True)
+
+    def print_transcript_so_far(self):
+        """After a failure on the road: ends Orca, so that its debug file is
+        complete, and prints what it said up to then."""
+        orca = self.s.orca
+        if orca.poll() is None:
+            orca.send_signal(signal.SIGTERM)
+            try:
+                orca.wait(ORCA_GUARD_S)
+            except subprocess.TimeoutExpired:
+                print("Orca did not end on SIGTERM: its debug file may lack its last lines", flush=True)
+        if os.path.exists(self.s.debug_file):
+            self.print_transcript(spoken(self.s.debug_file, self.started))
+
+    def check(self, speech):
+        """Prints the transcript by action; fails on what was not heard."""
+        self.print_transcript(speech)
+        bounds = [at for at, _, _ in self.actions] + [float("inf")]
         missing = []
         for n, (at, what, phrases) in enumerate(self.actions):
             heard = [text for t, text in speech if bounds[n] <= t < bounds[n + 1]]
@@ -269,7 +319,7 @@ class Road:
 
 
 def main():
-    binary = e2e.program_argument(__doc__)
+    binary = program_argument(__doc__)
 
     def run(session):
         session.check_orca()
@@ -279,13 +329,17 @@ def main():
         session.start_app()
         session.find_window()
         road = Road(session)
-        road.walk()
+        try:
+            road.walk()
+        except Failure:
+            road.print_transcript_so_far()
+            raise
         session.stop_orca()
         road.check(spoken(session.debug_file, road.started))
 
-    return e2e.run_session(lambda workdir: OrcaSession(binary, workdir), run,
-                           lambda failure, _, workdir: a11y.report_failure(failure, workdir),
-                           "Orca told the experiment screen", "ammeter-orca-")
+    return run_session(lambda workdir: OrcaSession(binary, workdir), run,
+                       lambda failure, _, workdir: a11y.report_failure(failure, workdir),
+                       "Orca told the experiment screen", "ammeter-orca-")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@
 
 Starts weston's headless backend with its XWayland (a whole Wayland desktop
 without a screen), a private session bus and accessibility bus
-(accessibility_desktop.py), and runs the program there, on XWayland
+(harness/accessibility.py), and runs the program there, on XWayland
 (QT_QPA_PLATFORM=xcb) or natively (QT_QPA_PLATFORM=wayland). The headless
 desktop has no keyboard and no pointer, so the program is driven the way a
 screen reader drives it, through the accessibility interface: a screen
@@ -29,19 +29,13 @@ import re
 import signal
 import subprocess
 import sys
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import accessibility_desktop as a11y  # noqa: E402
-import e2e_real_window as e2e  # noqa: E402
-from accessibility_desktop import STATE_CHECKED, Failure, wait_for  # noqa: E402
+from harness import accessibility as a11y
+from harness.accessibility import STATE_CHECKED, wait_for
+from harness.core import Failure, die_with_parent, need, run_session, skip, step
+from harness.pixels import Shot, is_button_green, is_red, parse_ppm
 
-STARTED = time.monotonic()
 OUTPUT = (1280, 1024)
-
-
-def step(text):
-    print(f"-- [{time.monotonic() - STARTED:5.1f} s] {text}", flush=True)
 
 
 def qt_wayland_plugin_installed():
@@ -107,7 +101,7 @@ class WaylandSession(a11y.AccessibleSession):
             # name: the program's own leaks are checked on the other platforms.
             env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("detect_leaks=1", "detect_leaks=0")
         self.app = subprocess.Popen([self.binary], env=env, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
-                                    stderr=subprocess.STDOUT, preexec_fn=e2e.die_with_parent)
+                                    stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
         return self.app
 
     def screenshot(self, name):
@@ -120,15 +114,15 @@ class WaylandSession(a11y.AccessibleSession):
             raise Failure("weston-screenshooter took no picture")
         raw = subprocess.run(["convert", os.path.join(folder, shots[0]), "-depth", "8", "ppm:-"],
                              capture_output=True, timeout=60).stdout
-        width, height, data = e2e.parse_ppm(raw)
-        return e2e.Shot(data, width, height, (0, 0), raw)
+        width, height, data = parse_ppm(raw)
+        return Shot(data, width, height, (0, 0), raw)
 
 
 def bench_on_screen(shot):
     """The bench's red resistance figure and the switch's green button
     somewhere on the output: the window is there, showing the bench, power on."""
-    red = sum(1 for i in range(0, len(shot.data), 3 * 7) if e2e.is_red(tuple(shot.data[i:i + 3])))
-    green = sum(1 for i in range(0, len(shot.data), 3 * 7) if e2e.is_button_green(tuple(shot.data[i:i + 3])))
+    red = sum(1 for i in range(0, len(shot.data), 3 * 7) if is_red(tuple(shot.data[i:i + 3])))
+    green = sum(1 for i in range(0, len(shot.data), 3 * 7) if is_button_green(tuple(shot.data[i:i + 3])))
     return red >= 5 and green >= 20
 
 
@@ -189,11 +183,11 @@ def main():
         return 2
     binary, which = os.path.abspath(sys.argv[1]), sys.argv[2]
     platform = "xcb" if which == "xwayland" else "wayland"
-    e2e.need("weston", "Xwayland", "weston-screenshooter", "xrandr", "convert")
+    need("weston", "Xwayland", "weston-screenshooter", "xrandr", "convert")
     if platform == "xcb":
-        e2e.need("xtrace")
+        need("xtrace")
     elif not qt_wayland_plugin_installed():
-        a11y.skip("Qt's Wayland platform is not installed (package qt6-wayland)")
+        skip("Qt's Wayland platform is not installed (package qt6-wayland)")
     a11y.AccessibleSession.check_tools()
 
     def run(session):
@@ -202,9 +196,9 @@ def main():
         session.enable_accessibility()
         scenario(session, platform)
 
-    return e2e.run_session(lambda workdir: WaylandSession(binary, workdir), run,
-                           lambda failure, _, workdir: a11y.report_failure(failure, workdir, leave_out=("xtrace.log",)),
-                           f"the program on {which}", f"ammeter-{which}-")
+    return run_session(lambda workdir: WaylandSession(binary, workdir), run,
+                       lambda failure, _, workdir: a11y.report_failure(failure, workdir, leave_out=("xtrace.log",)),
+                       f"the program on {which}", f"ammeter-{which}-")
 
 
 if __name__ == "__main__":

@@ -23,7 +23,8 @@ import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+from harness.core import SKIP, Failure
+
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 PROGRAM = "ammeter-lab.exe"
 PLUGIN_FOLDERS = ("platforms", "styles")
@@ -33,10 +34,6 @@ SYSTEM_LIBRARY = re.compile(
     r"^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|imm32|winmm|ws2_32|version|"
     r"shlwapi|uxtheme|dwmapi|netapi32|userenv|setupapi|wtsapi32|d3d9|d3d11|dxgi|dcomp|authz|"
     r"msvcrt|mpr|uuid|ntdll|crypt32|secur32|bcrypt|dwrite|d2d1|shcore|winspool|api-ms-win-.*)\.dll$", re.IGNORECASE)
-
-
-class Failure(Exception):
-    pass
 
 
 def run(*args):

@@ -22,8 +22,8 @@ packaging/windows/packages.sh wrote beside the bundle; the bundle is the
 
 Exits 0 when every check passed, 1 on the first failure, and 77 (skipped),
 saying why, where Wine, msitools, wixl or an X server are missing here.
-Only the Python standard library is used, beside the shared helpers of the
-whole-program tests and of the Windows program's tests.
+Only the Python standard library is used, beside the harness package of the
+whole-program tests.
 """
 
 import os
@@ -35,11 +35,10 @@ import sys
 import tempfile
 import zipfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e_real_window as e2e  # noqa: E402  (the X session, clicks and places)
-import wine_program_test as wine_program  # noqa: E402  (the Windows program on an X server)
-import wine_session  # noqa: E402  (the Wine prefix of the test's own)
-from e2e_real_window import Failure, need, skip, wait_for  # noqa: E402
+from harness import wine as wine_session  # the Wine prefix of the test's own
+from harness.core import Failure, need, skip
+from harness.window import BUTTON5
+from harness.wine import WineDesktop  # the Windows program on an X server
 
 INSTALL_DIR = ("Program Files", "ammeter-lab")
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
@@ -179,7 +178,7 @@ def scenario_tables(project, msi, _bundle):
 
 # ---------------------------------------------------------------- Wine
 
-class PackageDesktop(wine_program.WineDesktop):
+class PackageDesktop(WineDesktop):
     """Xvfb with a fresh Wine prefix on it: installing and starting need no
     display mode of their own, so no Xorg is needed."""
 
@@ -227,7 +226,7 @@ class PackageDesktop(wine_program.WineDesktop):
         self.find_window(centred=False)
         print(f"window {self.window} titled {self.run('xdotool', 'getwindowname', self.window).strip()!r}",
               flush=True)
-        self.click(e2e.BUTTON5)
+        self.click(BUTTON5)
         self.ends_with_status_0("closed by «Закрыть»")
         print("the program showed its window and ended with «Закрыть»", flush=True)
 

@@ -29,24 +29,19 @@ Wine, the Xorg dummy driver or root rights are missing.
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import desktops_test  # noqa: E402  (the Xorg dummy server and its helpers)
-import e2e_real_window as e2e  # noqa: E402  (the pixels, places and pupil)
-import wine_session  # noqa: E402
-from desktops_test import MODE_AT_START, RUN_MODE, expect_mode  # noqa: E402
-from e2e_real_window import Failure, need, skip, wait_for  # noqa: E402
-from wine_session import WinePrefix, windows_path  # noqa: E402
+from harness.core import Failure, need, report_failure_tail, run_session, skip, wait_for
+from harness.pupil import Pupil, the_bench_works
+from harness.window import BUTTON5, CALCULATOR_BUTTON, TASKS, bench
+from harness.wine import PROGRAM, WineDesktop, skip_without_wine, windows_path
+from harness.xsession import MODE_AT_START, RUN_MODE, expect_mode, frame_margins
 
-PROGRAM = "ammeter-lab.exe"
-CALCULATOR_BUTTON = e2e.centre(493, 630, 156, 28)  # "Калькулятор"
 # The bench drawing Img_osn in the client area, and the resistance figure
 # Lbl_Rm of task 1 on it, with room for its widest text.
-BENCH_DRAWING = (*e2e.bench(8, 12), 641, 473)
-RESISTANCE_FIGURE = (*e2e.bench(*e2e.TASKS[1]["rm_label"]), 60, 30)
+BENCH_DRAWING = (*bench(8, 12), 641, 473)
+RESISTANCE_FIGURE = (*bench(*TASKS[1]["rm_label"]), 60, 30)
 
 
 def frame_centred_by_windows(s):
@@ -68,48 +63,17 @@ def frame_about_centred(s):
     the difference between its title bar and the one Windows would draw:
     Wine tells the program the frame of Windows, and the program centres
     that."""
-    margins = desktops_test.frame_margins(s)
+    margins = frame_margins(s)
     if margins is None:
         return None
     left, right, top, bottom = margins
     return margins if min(margins) >= 0 and abs(left - right) <= 2 and abs(top - bottom) <= 8 else None
 
 
-class WineDesktop(desktops_test.Desktop):
-    """The Xorg dummy server with a Wine prefix on it."""
-
-    def __init__(self, bundle, workdir):
-        super().__init__(os.path.join(bundle, PROGRAM), workdir)
-        self.prefix = None
-
-    def make_prefix(self, dpi=None):
-        self.prefix = WinePrefix(self.workdir, self.env, dpi).create()
-
-    def start_app(self, env=None, cwd=None):
-        """The Windows program, started by Wine; its X window carries the id
-        of the process started here, as the window of a Linux program does."""
-        self.app = subprocess.Popen(["wine", self.binary], env=env or self.prefix.env, cwd=cwd or self.workdir,
-                                    stdin=subprocess.DEVNULL, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
-                                    stderr=subprocess.STDOUT, preexec_fn=e2e.die_with_parent)
-        self.servers.append(self.app)
-        return self.app
-
-    def start_linux_app(self, program):
-        self.app = subprocess.Popen([program], env=self.env, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
-                                    stderr=subprocess.STDOUT, preexec_fn=e2e.die_with_parent)
-        self.servers.append(self.app)
-        return self.app
-
-    def cleanup(self):
-        if self.prefix is not None:
-            self.prefix.end()
-        super().cleanup()
-
-
 # ---------------------------------------------------------------- scenarios
 
 def scenario_desktop(s, calculator):
-    pupil = e2e.Pupil(s)
+    pupil = Pupil(s)
     s.start_xorg()
     s.make_prefix()
     log = os.path.join(s.workdir, "calculator.log")
@@ -127,7 +91,7 @@ def scenario_desktop(s, calculator):
     s.start_app(env=env, cwd=stick)
     frame_centred_by_windows(s)
     expect_mode(s, RUN_MODE, "while the program runs")
-    desktops_test.the_bench_works(pupil)
+    the_bench_works(pupil)
 
     pupil.step("«Калькулятор» starts the system's calculator, not the one on the stick, at each press")
     system_calculator = windows_path(os.path.join(s.prefix.system32, "calc.exe"))
@@ -148,7 +112,7 @@ def scenario_desktop(s, calculator):
     s.assert_running()
 
     pupil.step("«Закрыть»: the program ends with status 0 and the mode comes back")
-    s.click(e2e.BUTTON5)
+    s.click(BUTTON5)
     s.ends_with_status_0("closed by «Закрыть»")
     expect_mode(s, MODE_AT_START, "after «Закрыть»")
 
@@ -192,15 +156,15 @@ def click_close_box(s):
 
 
 def scenario_scaling(s, _calculator):
-    pupil = e2e.Pupil(s)
+    pupil = Pupil(s)
     s.start_xorg()
     s.make_prefix(dpi=120)
     pupil.step("the display scale of Windows at 125 % (120 dpi): the client area is still 992 x 669")
     s.start_app()
     frame_centred_by_windows(s)  # 992 x 669, in the middle of the 1024 x 768 screen
     expect_mode(s, RUN_MODE, "while the program runs")
-    desktops_test.the_bench_works(pupil)
-    s.click(e2e.BUTTON5)
+    the_bench_works(pupil)
+    s.click(BUTTON5)
     s.ends_with_status_0("closed by «Закрыть» at 120 dpi")
     expect_mode(s, MODE_AT_START, "after the end")
 
@@ -208,11 +172,11 @@ def scenario_scaling(s, _calculator):
 def bench_after_key_4_and_the_switch(s):
     """The bench drawing after "Эксперимент", key 4 and the switch, once the
     needle rests; the program is closed afterwards."""
-    pupil = e2e.Pupil(s)
+    pupil = Pupil(s)
     s.find_window(centred=False)
-    desktops_test.the_bench_works(pupil)
+    the_bench_works(pupil)
     pixels = s.shot().crop(*BENCH_DRAWING)
-    s.click(e2e.BUTTON5)
+    s.click(BUTTON5)
     s.ends_with_status_0("closed by «Закрыть»")
     return pixels, s.last_shot
 
@@ -222,10 +186,10 @@ def scenario_pixels(s, _calculator, linux_program):
         skip(f"no Linux build of the program at {linux_program} to compare with (sh tools/test.sh builds it)")
     s.start_xorg()
     s.make_prefix()
-    e2e.Pupil(s).step("the bench under Wine")
+    Pupil(s).step("the bench under Wine")
     s.start_app()
     windows, windows_shot = bench_after_key_4_and_the_switch(s)
-    e2e.Pupil(s).step("the bench of the Linux build, on the same screen")
+    Pupil(s).step("the bench of the Linux build, on the same screen")
     s.start_linux_app(linux_program)
     linux, linux_shot = bench_after_key_4_and_the_switch(s)
 
@@ -255,13 +219,13 @@ def main():
         return 2
     bundle, calculator, linux_program = (os.path.abspath(arg) for arg in sys.argv[1:4])
     scenario = sys.argv[4]
-    wine_session.skip_without_wine()
+    skip_without_wine()
     need("xdotool", "import", "xrandr", "xwininfo")
     extra = (linux_program,) if scenario == "pixels" else ()
-    return e2e.run_session(lambda workdir: WineDesktop(bundle, workdir),
-                           lambda session: SCENARIOS[scenario](session, calculator, *extra),
-                           desktops_test.report, f"{scenario} under Wine", f"ammeter-wine-{scenario}-",
-                           keep=os.environ.get("AMMETER_E2E_KEEP"))
+    return run_session(lambda workdir: WineDesktop(bundle, workdir),
+                       lambda session: SCENARIOS[scenario](session, calculator, *extra),
+                       report_failure_tail, f"{scenario} under Wine", f"ammeter-wine-{scenario}-",
+                       keep=os.environ.get("AMMETER_E2E_KEEP"))
 
 
 if __name__ == "__main__":

@@ -21,11 +21,9 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e_real_window as e2e  # noqa: E402  (the Xvfb session)
-import wine_session  # noqa: E402
-from desktops_test import tail  # noqa: E402
-from wine_session import WinePrefix, windows_path  # noqa: E402
+from harness.core import tail
+from harness.wine import FONT_FOLDER, WinePrefix, skip_without_wine, windows_path
+from harness.xsession import Session
 
 TIMEOUT_S = 540  # under CTest's own limit, so that a hang is reported here, with the log
 
@@ -37,10 +35,10 @@ def main():
     parser.add_argument("program")
     parser.add_argument("args", nargs=argparse.REMAINDER)
     options = parser.parse_args()
-    wine_session.skip_without_wine()
+    skip_without_wine()
 
     workdir = tempfile.mkdtemp(prefix="ammeter-wine-test-")
-    session = e2e.Session(options.program, workdir)
+    session = Session(options.program, workdir)
     prefix = None
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
@@ -50,7 +48,7 @@ def main():
         env["QT_QPA_PLATFORM"] = os.environ.get("QT_QPA_PLATFORM", "offscreen")
         # Qt's offscreen platform on Windows reads its fonts from a folder:
         # Liberation Sans, as in the Linux tests.
-        env["QT_QPA_FONTDIR"] = windows_path(wine_session.FONT_FOLDER)
+        env["QT_QPA_FONTDIR"] = windows_path(FONT_FOLDER)
         env["WINEPATH"] = ";".join(windows_path(d) for d in options.library_dir)
         if options.plugin_dir:
             env["QT_PLUGIN_PATH"] = windows_path(options.plugin_dir)

@@ -12,6 +12,9 @@ Windows would have Arial. The display scale (`LogPixels`, 96 at 100 %, 120 at
 125 %) is set before any program of the prefix starts, since Windows programs
 read it once when they start.
 
+WineDesktop is the Xorg dummy server of harness.xsession with a prefix on it,
+where the Windows program is started by Wine and driven as the Linux one is.
+
 Only the Python standard library is used.
 """
 
@@ -22,7 +25,10 @@ import shutil
 import subprocess
 import sys
 
-SKIP = 77
+from .core import SKIP, die_with_parent
+from .xsession import Desktop
+
+PROGRAM = "ammeter-lab.exe"
 FONT_FOLDER = "/usr/share/fonts/truetype/liberation2"
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
 PREFIX_TIMEOUT_S = 240  # a new prefix takes about 20 s; the machine may be loaded
@@ -119,11 +125,42 @@ class WinePrefix:
         self.log.close()
 
 
+class WineDesktop(Desktop):
+    """The Xorg dummy server with a Wine prefix on it."""
+
+    def __init__(self, bundle, workdir):
+        super().__init__(os.path.join(bundle, PROGRAM), workdir)
+        self.prefix = None
+
+    def make_prefix(self, dpi=None):
+        self.prefix = WinePrefix(self.workdir, self.env, dpi).create()
+
+    def start_app(self, env=None, cwd=None):
+        """The Windows program, started by Wine; its X window carries the id
+        of the process started here, as the window of a Linux program does."""
+        self.app = subprocess.Popen(["wine", self.binary], env=env or self.prefix.env, cwd=cwd or self.workdir,
+                                    stdin=subprocess.DEVNULL, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
+                                    stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.servers.append(self.app)
+        return self.app
+
+    def start_linux_app(self, program):
+        self.app = subprocess.Popen([program], env=self.env, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
+                                    stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.servers.append(self.app)
+        return self.app
+
+    def cleanup(self):
+        if self.prefix is not None:
+            self.prefix.end()
+        super().cleanup()
+
+
 if __name__ == "__main__":
     # For the shell scripts (the benchmarks): makes a prefix in the folder
     # given, on the X display of the environment, at an optional display
     # scale, and prints the variables to run its programs with, as shell
-    # assignments:  eval "$(python3 tests/wine_session.py FOLDER [DPI])"
+    # assignments:  eval "$(cd tests && python3 -m harness.wine FOLDER [DPI])"
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     prefix = WinePrefix(sys.argv[1], os.environ, int(sys.argv[2]) if len(sys.argv) == 3 else None)

@@ -1,6 +1,6 @@
 """A desktop with an accessibility bus for the whole-program tests.
 
-AccessibleSession is the session of e2e_real_window (its own Xvfb, the
+AccessibleSession is the session of harness.xsession (its own Xvfb, the
 program started there) with what an assistive tool needs beside it, all
 started and stopped by the test itself: a private D-Bus session bus, the
 accessibility bus of at-spi-bus-launcher and its registry at-spi2-registryd.
@@ -24,11 +24,9 @@ import subprocess
 import sys
 import time
 
-import e2e_real_window as e2e
-
-SKIP = e2e.SKIP
-Failure = e2e.Failure
-WAIT_S = e2e.WAIT_S
+from . import core
+from .core import WAIT_S, Failure, die_with_parent, skip, stop
+from .xsession import Session
 
 try:
     import dbus
@@ -78,9 +76,6 @@ SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bu
 """
 
 
-skip = e2e.skip
-
-
 def service_program(name, kind):
     """The program that D-Bus starts for a service, from its service file:
     at-spi2-core installs its servers where the distribution keeps programs
@@ -105,14 +100,14 @@ def pump():
 
 
 def wait_for(probe, what, timeout=WAIT_S):
-    """e2e_real_window's wait, delivering D-Bus signals while it polls."""
+    """harness.core's wait, delivering D-Bus signals while it polls."""
     def pumped():
         pump()
         return probe()
-    return e2e.wait_for(pumped, what, timeout)
+    return core.wait_for(pumped, what, timeout)
 
 
-class AccessibleSession(e2e.Session):
+class AccessibleSession(Session):
     def __init__(self, binary, workdir):
         super().__init__(binary, workdir)
         self.servers = []  # (name, process), in the order they were started
@@ -135,7 +130,7 @@ class AccessibleSession(e2e.Session):
         a log file of the same name."""
         log = open(os.path.join(self.workdir, name + ".log"), "w")
         process = subprocess.Popen(args, env=popen.pop("env", self.env), stdout=popen.pop("stdout", log), stderr=log,
-                                   start_new_session=True, preexec_fn=e2e.die_with_parent, **popen)
+                                   start_new_session=True, preexec_fn=die_with_parent, **popen)
         self.servers.append((name, process))
         return process
 
@@ -212,11 +207,11 @@ class AccessibleSession(e2e.Session):
     def cleanup(self):
         """The program first, then the servers in the reverse order of their
         start, the X server last."""
-        e2e.stop(self.app)
+        stop(self.app)
         for name, process in reversed(self.servers):
             self.stop_server(name, process)
         self.servers = []
-        e2e.stop(self.xvfb)
+        stop(self.xvfb)
 
 
 def report_failure(failure, workdir, leave_out=()):
