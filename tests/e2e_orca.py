@@ -33,7 +33,7 @@ import sys
 
 from harness import accessibility as a11y
 from harness.accessibility import STATE_FOCUSED, STATE_SHOWING, wait_for
-from harness.core import WAIT_S, Failure, program_argument, run_session, skip
+from harness.core import WAIT_S, Failure, program_argument, run_session, skip, stop
 from harness.pupil import Pupil
 from harness.window import BUTTON2, BUTTON6, ED_CEN, SWITCH, WINDOW_TITLE, key_box
 
@@ -128,9 +128,9 @@ class OrcaSession(a11y.AccessibleSession):
         try:
             wait_for(heard, f"{phrase!r} to be spoken", timeout=ORCA_GUARD_S)
         except Failure as failure:
-            given = speech_texts(self.speech_log()[since:])
-            raise Failure(f"{failure} after {after}; speech-dispatcher's log since then, without its markup:\n"
-                          f"{given[-3000:]}") from None
+            given = "".join(f"\n    {text!r}" for text in texts_given(self.speech_log()[since:]))
+            raise Failure(f"{failure} after {after}; speech-dispatcher was given meanwhile:{given or ' nothing'}") \
+                from None
 
     def stop_orca(self):
         """SIGTERM, then the wait for Orca's own end, after which its debug
@@ -148,6 +148,12 @@ def speech_texts(log):
     """The texts of a part of speech-dispatcher's log, without the markup
     that Orca wraps them in."""
     return html.unescape(re.sub(r"<[^>]*>", "", log))
+
+
+def texts_given(log):
+    """Each text that a part of speech-dispatcher's log says it was given
+    to speak, without its markup."""
+    return [speech_texts(text) for text in re.findall(r"DATA:\|(<speak>.*?</speak>)", log, re.DOTALL)]
 
 
 # ---------------------------------------------------------------- the debug file
@@ -290,10 +296,12 @@ class Road:
 
     def print_transcript_so_far(self):
         """After a failure on the road: ends Orca, so that its debug file is
-        complete, and prints what it said up to then."""
+        complete, and prints what it said up to then. Orca handles its
+        SIGTERM at the next event of the bus: the program's end gives it one."""
         orca = self.s.orca
         if orca.poll() is None:
             orca.send_signal(signal.SIGTERM)
+            stop(self.s.app)
             try:
                 orca.wait(ORCA_GUARD_S)
             except subprocess.TimeoutExpired:

@@ -22,10 +22,9 @@ import shutil
 import signal
 import subprocess
 import sys
-import time
 
 from . import core
-from .core import WAIT_S, Failure, die_with_parent, skip, stop
+from .core import WAIT_S, Failure, die_with_parent, read_line, skip, stop
 from .xsession import Session
 
 try:
@@ -152,6 +151,8 @@ class AccessibleSession(Session):
                                           f"--print-address={write_fd}"], pass_fds=(write_fd,))
         os.close(write_fd)
         address = read_line(read_fd, "the session bus to print its address")
+        if address is None:
+            raise Failure("the session bus ended before it printed its address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.session_bus = dbus.bus.BusConnection(address)
 
@@ -224,26 +225,6 @@ def report_failure(failure, workdir, leave_out=()):
             if text:
                 print(f"--- {log}:\n{text[-3000:]}", flush=True)
     print(f"files kept in {workdir}", flush=True)
-
-
-def read_line(fd, what):
-    """Reads one line that a server prints on a pipe."""
-    data = b""
-    deadline = time.monotonic() + WAIT_S
-    os.set_blocking(fd, False)
-    while not data.endswith(b"\n"):
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        try:
-            chunk = os.read(fd, 256)
-        except BlockingIOError:
-            time.sleep(0.05)
-            continue
-        if not chunk:
-            raise Failure(f"the server ended before {what}")
-        data += chunk
-    os.close(fd)
-    return data.decode().strip()
 
 
 def call_quietly(method, *args, **kwargs):

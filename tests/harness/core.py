@@ -86,6 +86,32 @@ def stop(proc):
             proc.wait()
 
 
+def read_line(fd, what, server=None, timeout=WAIT_S):
+    """One line that a server writes on a pipe (closed here afterwards), or
+    None when the server ends or closes the pipe before; the timeout only
+    guards against a server that hangs."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    os.set_blocking(fd, False)
+    try:
+        while not data.endswith(b"\n"):
+            if server is not None and server.poll() is not None:
+                return None
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out waiting for {what}")
+            try:
+                chunk = os.read(fd, 256)
+            except BlockingIOError:
+                time.sleep(0.05)
+                continue
+            if not chunk:
+                return None
+            data += chunk
+    finally:
+        os.close(fd)
+    return data.decode().strip()
+
+
 def tail(path, lines=20):
     try:
         return "".join(open(path, errors="replace").readlines()[-lines:])

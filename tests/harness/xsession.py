@@ -12,9 +12,8 @@ import re
 import shutil
 import signal
 import subprocess
-import time
 
-from .core import WAIT_S, Failure, die_with_parent, need, run_tool, skip, stop, tail, wait_for
+from .core import WAIT_S, Failure, die_with_parent, need, read_line, run_tool, skip, stop, tail, wait_for
 from .pixels import Shot, parse_ppm
 from .window import CLIENT_SIZE, WINDOW_TITLE
 
@@ -23,28 +22,11 @@ MODE_AT_START = "1280x1024"  # the dummy server's mode at start
 RUN_MODE = "1024x768"
 
 
-def read_display_number(fd, server, timeout=WAIT_S):
+def read_display_number(fd, server):
     """The display number an X server writes to its -displayfd once it
-    accepts clients, or None if it ends without one; the timeout only guards
-    against a server that hangs."""
-    number = b""
-    deadline = time.monotonic() + timeout
-    os.set_blocking(fd, False)
-    try:
-        while not number.endswith(b"\n") and server.poll() is None:
-            if time.monotonic() > deadline:
-                raise Failure(f"the X server gave no display number within {timeout} s")
-            try:
-                chunk = os.read(fd, 16)
-            except BlockingIOError:
-                time.sleep(0.05)
-                continue
-            if not chunk:
-                break
-            number += chunk
-    finally:
-        os.close(fd)
-    return number.strip().decode() if number.strip().isdigit() else None
+    accepts clients, or None if it ends without one."""
+    number = read_line(fd, "the X server's display number", server)
+    return number if number and number.isdigit() else None
 
 
 class Session:
