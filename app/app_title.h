@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
-// The application's title: the task bar's name for the program and the
-// caption of its message boxes.
-inline QString app_title() { return QStringLiteral("Измерение силы тока"); }
+#include "app/build_facts.h"
+
+// The application's title: the caption of its message boxes, the program's
+// Russian name.
+inline QString app_title() { return QString::fromUtf8(build_facts::product_name); }

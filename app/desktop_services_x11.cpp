@@ -21,7 +21,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/calculators.h"
+#include "app/build_facts.h"
 #include "app/desktop_platform.h"
 #include "app/desktop_services.h"
 #include "app/desktop_x11.h"
@@ -93,8 +93,8 @@ void start_calculator(QWidget*)
 {
     // The X11 desktops' calculators in order of preference: the first found
     // on PATH is started.
-    for (const DesktopCalculator& calculator : desktop_calculators) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(calculator.program));
+    for (const char* name : build_facts::x11_calculators) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!program.isEmpty()) {
             // Detached and without a shell: the program neither waits for it
             // nor keeps anything of it.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "app/build_facts.h"
 #include "app/desktop_services.h"
 #include "app/mainUnit.h"
 
@@ -40,8 +41,8 @@ int main(int argc, char* argv[])
     const PixelGeometry pixel_geometry;
     QApplication application(argc, argv);
     pixel_geometry.release();
-    QApplication::setApplicationName(QStringLiteral("ammeter-lab"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("ru.school.AmmeterLab"));
+    QApplication::setApplicationName(QString::fromLatin1(build_facts::program_name));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(build_facts::app_id));
 
     // From before the start-up switch: from the moment the mode has changed,
     // every way out gives it back.

@@ -52,20 +52,17 @@ LGPL_TEXT = "/usr/share/common-licenses/LGPL-3"
 # ---------------------------------------------------------------- the project's facts
 
 class Project:
-    """What the project says the packages are: read from the same lines
-    packaging/windows/packages.sh reads."""
+    """What the project says the packages are: the build's facts, as
+    packaging/windows/packages.sh reads them (BUILD_DIR/facts.sh, which CMake
+    writes from the values set in the CMake files)."""
 
-    def __init__(self, source_dir):
+    def __init__(self, source_dir, build_dir):
         self.source_dir = source_dir
-        top = read(os.path.join(source_dir, "CMakeLists.txt"))
-        self.version = search(r"^project\(ammeter-lab VERSION ([0-9.]+) ", top, "the project's version")
-        packaging = read(os.path.join(source_dir, "packaging", "CMakeLists.txt"))
-        cmake_set = lambda name: search(rf'^set\({name} "(.*)"\)$', packaging, name)  # noqa: E731
-        app_id = cmake_set("AMMETER_APP_ID")
-        self.publisher = cmake_set("AMMETER_PUBLISHER")
-        self.upgrade_code = "{" + cmake_set("AMMETER_WINDOWS_UPGRADE_CODE") + "}"
-        desktop = read(os.path.join(source_dir, "packaging", app_id + ".desktop"))
-        self.name = search(r"^Name\[ru\]=(.*)$", desktop, "the Russian name in the desktop entry")
+        facts = build_facts(os.path.join(build_dir, "facts.sh"))
+        self.version = facts["AMMETER_VERSION"]
+        self.publisher = facts["AMMETER_PUBLISHER"]
+        self.upgrade_code = "{" + facts["AMMETER_WINDOWS_UPGRADE_CODE"] + "}"
+        self.name = facts["AMMETER_PRODUCT_NAME"]
         self.licence = read(os.path.join(source_dir, "LICENSE"))
 
     def newer_version(self):
@@ -78,11 +75,18 @@ def read(path):
         return f.read()
 
 
-def search(pattern, text, what):
-    match = re.search(pattern, text, re.MULTILINE)
-    if not match:
-        raise Failure(f"{what} is not found")
-    return match.group(1)
+def build_facts(path):
+    """The facts of a build's facts.sh, by their names: read by the shell
+    that the file is written for."""
+    if not os.path.isfile(path):
+        raise Failure(f"{path} is missing: the build's configure writes it")
+    listing = subprocess.run(["sh", "-c", 'set -a && . "$1" && env -0', "sh", path],
+                             check=True, capture_output=True, timeout=60).stdout.decode("utf-8")
+    facts = dict(entry.split("=", 1) for entry in listing.split("\0") if entry.startswith("AMMETER_"))
+    for name in ("AMMETER_VERSION", "AMMETER_PUBLISHER", "AMMETER_WINDOWS_UPGRADE_CODE", "AMMETER_PRODUCT_NAME"):
+        if not facts.get(name):
+            raise Failure(f"{path} gives no {name}")
+    return facts
 
 
 def tree(folder):
@@ -327,6 +331,7 @@ def newer_package(project, msi, workdir):
     here = os.path.dirname(os.path.abspath(msi))
     os.symlink(os.path.join(here, "bundle"), os.path.join(build, "bundle"))
     os.symlink(os.path.join(here, "ammeter-lab.ico"), os.path.join(build, "ammeter-lab.ico"))
+    os.symlink(os.path.join(here, "facts.sh"), os.path.join(build, "facts.sh"))
     version = project.newer_version()
     subprocess.run(["sh", os.path.join(project.source_dir, "packaging", "windows", "packages.sh"), build],
                    env=dict(os.environ, AMMETER_PACKAGE_VERSION=version), check=True, timeout=600,
@@ -490,7 +495,7 @@ def main():
         return 1
     bundle = os.path.join(os.path.dirname(os.path.abspath(package)), "bundle")
     try:
-        SCENARIOS[scenario](Project(source_dir), package, bundle)
+        SCENARIOS[scenario](Project(source_dir, os.path.dirname(bundle)), package, bundle)
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
         print(f"FAIL: {error}", flush=True)
         return 1

@@ -3,25 +3,17 @@
 # and every place that names the program's desktop id names the same one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+sh tools/install-packages.sh packages-build.txt packages-desktop-check.txt
 
-missing=()
-command -v desktop-file-validate >/dev/null 2>&1 || missing+=(desktop-file-utils)
-command -v appstreamcli >/dev/null 2>&1 || missing+=(appstream)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-id=$(sed -n 's/^set(AMMETER_APP_ID "\(.*\)")$/\1/p' packaging/CMakeLists.txt)
-[ -n "$id" ] || { echo "no desktop id in packaging/CMakeLists.txt" >&2; exit 1; }
-
-# The AppStream data is filled in at configure time.
+# The desktop entry, the AppStream data and the program's own facts are
+# written at configure time; facts.sh says what the CMake files set.
 dir=build-desktop
 cmake -S . -B "$dir" -DBUILD_TESTING=OFF >/dev/null
+. "$dir/facts.sh"
+id=$AMMETER_APP_ID
 
-desktop=packaging/$id.desktop
-metainfo=$dir/packaging/$id.metainfo.xml
+desktop=$AMMETER_DESKTOP_ENTRY
+metainfo=$AMMETER_METAINFO
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"
 
@@ -34,8 +26,9 @@ expect() {  # expect FILE TEXT: the file holds the text literally
 }
 expect "$desktop" "Icon=$id"
 expect "$desktop" "Exec=ammeter-lab"
+expect "$desktop" "Name[ru]=$AMMETER_PRODUCT_NAME"
 expect "$metainfo" "<id>$id</id>"
 expect "$metainfo" "<launchable type=\"desktop-id\">$id.desktop</launchable>"
-expect app/main.cpp "setDesktopFileName(QStringLiteral(\"$id\"))"
+expect "$metainfo" "<name xml:lang=\"ru\">$AMMETER_PRODUCT_NAME</name>"
 [ "$fail" -eq 0 ]
 echo "Desktop entry and AppStream data of $id: OK"

@@ -9,10 +9,12 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
 # What the check itself uses: lintian, man and the desktop's validators.
-sh tools/install-packages.sh packages-package-check.txt
+sh tools/install-packages.sh packages-package-check.txt packages-desktop-check.txt
 sh tools/package.sh build-deb
 deb=$(ls build-deb/ammeter-lab_*.deb)
-id=$(sed -n 's/^set(AMMETER_APP_ID "\(.*\)")$/\1/p' packaging/CMakeLists.txt)
+# What the CMake files set: the desktop id, the calculators' packages.
+. build-deb/facts.sh
+id=$AMMETER_APP_ID
 
 # Debian's own package checker; informational tags are shown, not failed on.
 lintian --display-info --fail-on error,warning "$deb"
@@ -95,12 +97,14 @@ for soname in $(readelf -d /usr/bin/ammeter-lab | sed -n 's/.*(NEEDED).*\[\(.*\)
 done
 
 # Recommends: the calculators the button starts, as alternatives in the
-# program's order (each row of app/calculators.h names the program and its
-# package), and Qt's Wayland platform plugin.
+# program's order, and Qt's Wayland platform plugin.
 recommends=$(dpkg-query -W -f='${Recommends}' ammeter-lab)
 echo "Recommends: $recommends"
-calculators=$(sed -n 's/^ *{"[^"]*", "\([^"]*\)"},.*/\1/p' app/calculators.h | paste -sd'|' | sed 's/|/ | /g')
-[ -n "$calculators" ] || problem "no calculators found in app/calculators.h"
+calculators=""
+for pkg in $AMMETER_CALCULATOR_PACKAGES; do
+  calculators=${calculators:+$calculators | }$pkg
+done
+[ -n "$calculators" ] || problem "the build's facts name no calculator"
 recommended() {  # recommended ENTRY: ENTRY is one of the Recommends, alternatives and all
   local entry entries
   IFS=',' read -ra entries <<<"$recommends"

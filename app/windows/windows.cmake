@@ -14,11 +14,8 @@ add_custom_command(OUTPUT ${ico}
   DEPENDS ${icon_pngs}
   COMMENT "Making the Windows icon")
 
-# The program's Russian name, as the desktop entry gives it (the installer
-# reads it from there too).
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/ru.school.AmmeterLab.desktop AMMETER_PRODUCT_NAME
-     REGEX "^Name\\[ru\\]=" ENCODING UTF-8)
-string(REGEX REPLACE "^Name\\[ru\\]=" "" AMMETER_PRODUCT_NAME "${AMMETER_PRODUCT_NAME}")
+# The version resource and the manifest name the program by the project's
+# facts (the top-level CMakeLists.txt and packaging/CMakeLists.txt).
 set(AMMETER_FILE_VERSION "${PROJECT_VERSION}.0")
 set(AMMETER_ICO ${ico})
 set(AMMETER_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/ammeter-lab.manifest)

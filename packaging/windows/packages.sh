@@ -7,14 +7,11 @@
 #
 #   sh packaging/windows/packages.sh BUILD_DIR
 #
-# Reads BUILD_DIR/bundle/ (every file in it is packaged, whatever it holds)
-# and BUILD_DIR/ammeter-lab.ico, and writes
+# Reads BUILD_DIR/bundle/ (every file in it is packaged, whatever it holds),
+# BUILD_DIR/ammeter-lab.ico and the build's facts, BUILD_DIR/facts.sh (the
+# version, the Russian name and description, the publisher, the licence and
+# the UpgradeCode, as the CMake files set them), and writes
 # BUILD_DIR/ammeter-lab-VERSION-win64.msi and BUILD_DIR/ammeter-lab-VERSION-win64.zip.
-#
-# Every fact comes from its one place: the version from the project() line of
-# the top-level CMakeLists.txt, the publisher and the UpgradeCode from
-# packaging/CMakeLists.txt, the name and the description from the Russian
-# Name and Comment of the desktop entry.
 #
 #   AMMETER_PACKAGE_VERSION  package as this version instead (the upgrade test
 #                            builds a newer package of the same bundle)
@@ -35,34 +32,22 @@ bundle=$(cd "$build_dir/bundle" && pwd -P)
 icon=$build_dir/ammeter-lab.ico
 [ -f "$icon" ] || die "$icon is missing: build the Windows bundle first (sh tools/windows.sh)"
 [ -f "$bundle/ammeter-lab.exe" ] || die "$bundle holds no ammeter-lab.exe"
+[ -f "$build_dir/facts.sh" ] || die "$build_dir/facts.sh is missing: configure the Windows build first (sh tools/windows.sh)"
 
 sh "$source_dir/tools/install-packages.sh" packages-windows-packages.txt
 
 # ---------------------------------------------------------------- the facts
 
-# cmake_set NAME: the value of set(NAME "value") in packaging/CMakeLists.txt.
-cmake_set() {
-  value=$(sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$source_dir/packaging/CMakeLists.txt")
-  [ -n "$value" ] || die "no set($1 \"...\") in packaging/CMakeLists.txt"
-  printf '%s\n' "$value"
-}
-# desktop_key KEY: the value of KEY= in the program's desktop entry.
-desktop_key() {
-  value=$(sed -n "s/^$1=//p" "$source_dir/packaging/$app_id.desktop")
-  [ -n "$value" ] || die "no $1= in packaging/$app_id.desktop"
-  printf '%s\n' "$value"
-}
-
-version=${AMMETER_PACKAGE_VERSION:-$(sed -n 's/^project(ammeter-lab VERSION \([0-9][0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")}
+. "$build_dir/facts.sh"
+version=${AMMETER_PACKAGE_VERSION:-$AMMETER_VERSION}
 echo "$version" | grep -Eqx '[0-9]+\.[0-9]+\.[0-9]+' &&
   echo "$version" | awk -F. '{ exit !($1 <= 255 && $2 <= 255 && $3 <= 65535) }' ||
   die "the version '$version' is not major.minor.patch with major and minor at most 255 and patch at most 65535, as Windows Installer wants"
-app_id=$(cmake_set AMMETER_APP_ID)
-publisher=$(cmake_set AMMETER_PUBLISHER)
-license=$(cmake_set AMMETER_LICENSE)
-upgrade_code=$(cmake_set AMMETER_WINDOWS_UPGRADE_CODE)
-name=$(desktop_key 'Name\[ru\]')
-description=$(desktop_key 'Comment\[ru\]')
+publisher=$AMMETER_PUBLISHER
+license=$AMMETER_LICENSE
+upgrade_code=$AMMETER_WINDOWS_UPGRADE_CODE
+name=$AMMETER_PRODUCT_NAME
+description=$AMMETER_DESCRIPTION
 base=ammeter-lab-$version-win64
 # What Windows Installer says when a newer version is installed already.
 downgrade_message="Уже установлена более новая версия программы «$name»."
