@@ -8,11 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-if ! command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends g++-mingw-w64-x86-64
-fi
+# The compiler of the Windows build (tools/windows/mingw-w64.cmake).
+sh tools/install-packages.sh packages-windows.txt
+cxx=x86_64-w64-mingw32-g++-posix
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -22,7 +20,7 @@ sources=(app/desktop_win.cpp answers/number_grammar.cpp)
 objects=()
 for source in "${sources[@]}"; do
   object=$out/$(basename "$source" .cpp).o
-  x86_64-w64-mingw32-g++ "${flags[@]}" -c "$source" -o "$object"
+  "$cxx" "${flags[@]}" -c "$source" -o "$object"
   objects+=("$object")
 done
 
@@ -42,6 +40,6 @@ int main(int argc, char**)
     return 0;
 }
 CPP
-x86_64-w64-mingw32-g++ "${flags[@]}" -c "$out/main.cpp" -o "$out/main.o"
-x86_64-w64-mingw32-g++ -static "$out/main.o" "${objects[@]}" -o "$out/windows_check.exe" -luser32 -lshell32
+"$cxx" "${flags[@]}" -c "$out/main.cpp" -o "$out/main.o"
+"$cxx" -static "$out/main.o" "${objects[@]}" -o "$out/windows_check.exe" -luser32 -lshell32
 echo "MinGW-w64 build of ${sources[*]}: OK"
