@@ -10,14 +10,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/display_size.h"
+
 class QEventLoop;
 
 namespace desktop_platform {
-
-struct DisplaySize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
 
 // The primary display's size in pixels as the platform's own display
 // interface gives it; nothing where the program has no display mode to switch

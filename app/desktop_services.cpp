@@ -23,7 +23,7 @@ namespace {
 // mode already switched) leaves the desktop to the first.
 bool mode_switched_at_startup = false;
 
-desktop_platform::DisplaySize primary_display_size()
+DisplaySize primary_display_size()
 {
     if (const auto size = desktop_platform::primary_display_size()) {
         return *size;
@@ -66,7 +66,7 @@ void set_resolution(std::uint16_t width, std::uint16_t height)
 
 void display_mode_startup()
 {
-    const desktop_platform::DisplaySize size = primary_display_size();
+    const DisplaySize size = primary_display_size();
     saved_width = static_cast<std::uint16_t>(size.width & 0xFFFFu);
     saved_height = static_cast<std::uint16_t>(size.height & 0xFFFFu);
 

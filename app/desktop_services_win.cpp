@@ -17,8 +17,7 @@ namespace desktop_platform {
 
 std::optional<DisplaySize> primary_display_size()
 {
-    const desktop_win::DisplaySize size = desktop_win::primary_display_size();
-    return DisplaySize{size.width, size.height};
+    return desktop_win::primary_display_size();
 }
 
 bool set_display_mode(std::uint16_t width, std::uint16_t height)

@@ -60,8 +60,7 @@ namespace desktop_platform {
 std::optional<DisplaySize> primary_display_size()
 {
     if (Display* display = x11_display()) {
-        const desktop_x11::DisplaySize size = desktop_x11::primary_display_size(display);
-        return DisplaySize{size.width, size.height};
+        return desktop_x11::primary_display_size(display);
     }
     return std::nullopt;
 }

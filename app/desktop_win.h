@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
-namespace desktop_win {
+#include "app/display_size.h"
 
-struct DisplaySize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
+namespace desktop_win {
 
 // The primary display's size in pixels, from the system metrics.
 DisplaySize primary_display_size();

@@ -8,14 +8,11 @@
 
 #include <cstdint>
 
+#include "app/display_size.h"
+
 struct _XDisplay;
 
 namespace desktop_x11 {
-
-struct DisplaySize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
 
 // Whether the server is XWayland, the X server of a Wayland compositor: it
 // accepts a mode change for the one client that asks while the compositor's

@@ -32,7 +32,7 @@ int main(int argc, char**)
 {
     // Never run: referencing every entry point makes the link resolve them.
     if (argc > 100) {
-        const desktop_win::DisplaySize size = desktop_win::primary_display_size();
+        const DisplaySize size = desktop_win::primary_display_size();
         desktop_win::set_display_mode(static_cast<std::uint16_t>(size.width), static_cast<std::uint16_t>(size.height));
         desktop_win::start_calculator(nullptr);
         return parse_number_utf16(u" -1,5E+2 ").has_value() ? 1 : 2;
