@@ -5,13 +5,13 @@
 # Where the test programs find the Qt and MinGW libraries and Qt's plugins:
 # the Windows Qt's own folders, not bundle/, which holds only what the program
 # itself loads.
-set(wine_library_dirs "$<TARGET_FILE_DIR:Qt6::Core>")
+set(wine_library_dirs "$<TARGET_FILE_DIR:Qt${QT_VERSION_MAJOR}::Core>")
 foreach(dll IN LISTS AMMETER_MINGW_RUNTIME)
   get_filename_component(dir ${dll} DIRECTORY)
   list(APPEND wine_library_dirs ${dir})
 endforeach()
 list(REMOVE_DUPLICATES wine_library_dirs)
-set(wine_plugin_dir "$<TARGET_FILE_DIR:Qt6::QWindowsIntegrationPlugin>/..")
+set(wine_plugin_dir "$<TARGET_FILE_DIR:Qt${QT_VERSION_MAJOR}::QWindowsIntegrationPlugin>/..")
 
 # An in-process Qt Test program, run under Wine on Qt's offscreen platform.
 function(ammeter_add_wine_test name)
