@@ -32,8 +32,14 @@ endfunction()
 # version and manifest, and a bundle with all it loads and nothing else.
 add_test(NAME windows_bundle
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_bundle_test.py
-    ${AMMETER_BUNDLE} ${PROJECT_VERSION} ${AMMETER_PRODUCT_NAME})
+    ${AMMETER_BUNDLE} ${PROJECT_VERSION} ${AMMETER_PRODUCT_NAME} ${QT_VERSION_MAJOR})
 set_tests_properties(windows_bundle PROPERTIES SKIP_RETURN_CODE 77)
+
+# Every file of the bundle loads on Windows 7 SP1: no import that only
+# Windows 8, 8.1 or 10 export.
+add_test(NAME windows7_imports
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows7_imports_test.py ${AMMETER_BUNDLE})
+set_tests_properties(windows7_imports PROPERTIES SKIP_RETURN_CODE 77)
 
 # The stand-in for the system's calculator that the program tests place.
 add_executable(calculator_stand_in WIN32 calculator_stand_in.cpp)
@@ -51,6 +57,14 @@ foreach(scenario desktop scaling pixels)
       ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} ${scenario})
   set_tests_properties(wine_program_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endforeach()
+# Every prefix stands in for Windows 7 SP1 (tests/harness/wine.py); the whole
+# program once more at Windows 10, where Qt takes its other ways (the DPI of
+# each window, the newer calls it looks up at run time).
+add_test(NAME wine_program_desktop_windows10
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_program_test.py
+    ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} desktop)
+set_tests_properties(wine_program_desktop_windows10 PROPERTIES
+  ENVIRONMENT AMMETER_WINE_WINDOWS=win10 SKIP_RETURN_CODE 77 TIMEOUT 900)
 
 # The Windows packages that packaging/windows/packages.sh writes beside the
 # bundle: the MSI's tables, the MSI installed, upgraded and removed under
