@@ -58,12 +58,13 @@ foreach(scenario desktop scaling pixels)
   set_tests_properties(wine_program_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endforeach()
 # Every prefix stands in for Windows 7 SP1 (tests/harness/wine.py); the whole
-# program once more at Windows 10, where Qt takes its other ways (the DPI of
-# each window, the newer calls it looks up at run time).
-add_test(NAME wine_program_desktop_windows10
+# program once more at Windows 10, where Qt takes its other ways: the display
+# scale of each window (GetDpiForWindow and the other calls it looks up at run
+# time), tried at 125 %.
+add_test(NAME wine_program_scaling_windows10
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_program_test.py
-    ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} desktop)
-set_tests_properties(wine_program_desktop_windows10 PROPERTIES
+    ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} scaling)
+set_tests_properties(wine_program_scaling_windows10 PROPERTIES
   ENVIRONMENT AMMETER_WINE_WINDOWS=win10 SKIP_RETURN_CODE 77 TIMEOUT 900)
 
 # The Windows packages that packaging/windows/packages.sh writes beside the
