@@ -23,6 +23,7 @@
 #include "app/key_box.h"
 #include "display/needle.h"
 #include "display/surface.h"
+#include "modal_box.h"
 
 namespace {
 
@@ -449,15 +450,9 @@ void AccessibilityTest::new_verdict_is_announced()
     // A reading that is not a number: the error box, and the old verdict is
     // not announced as if it were new.
     form->Ed_pok->clear();
-    bool box_seen = false;
-    QTimer::singleShot(0, form, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box_seen = true;
-            box->accept();
-        }
-    });
+    const ModalBoxAnswerer answerer;
     check();
-    QVERIFY(box_seen);
+    QVERIFY(answerer.seen());
     QCOMPARE(form->Lbl_prav->text(), QStringLiteral("Неправильно"));
     QCOMPARE(alerts().size(), 2);
     // The verdicts and the error box's text were announced.

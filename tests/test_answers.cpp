@@ -11,6 +11,7 @@
 
 #include "app/mainUnit.h"
 #include "bench/resistance_box.h"
+#include "modal_box.h"
 
 namespace {
 
@@ -33,25 +34,16 @@ struct ErrorBox {
 ErrorBox click_and_close_box(QPushButton* button)
 {
     ErrorBox seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            return;
-        }
-        poll.stop();
-        seen.shown = true;
-        seen.icon = box->icon();
-        seen.standard_buttons = box->standardButtons();
-        seen.button_count = box->buttons().size();
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.format = box->textFormat();
-        box->button(QMessageBox::Ok)->click();
+    const ModalBoxAnswerer answerer([&](QMessageBox& box) {
+        seen.icon = box.icon();
+        seen.standard_buttons = box.standardButtons();
+        seen.button_count = box.buttons().size();
+        seen.title = box.windowTitle();
+        seen.text = box.text();
+        seen.format = box.textFormat();
     });
-    poll.start();
     QTest::mouseClick(button, Qt::LeftButton);
+    seen.shown = answerer.seen();
     return seen;
 }
 

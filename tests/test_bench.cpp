@@ -15,6 +15,7 @@
 #include "bench/tasks.h"
 #include "display/bench_drawing.h"
 #include "display/surface.h"
+#include "modal_box.h"
 
 namespace {
 
@@ -328,16 +329,14 @@ void BenchTest::fourth_key_is_refused()
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::Critical;
     int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            title = box->windowTitle();
-            icon = box->icon();
-            buttons = static_cast<int>(box->buttons().size());
-            box->accept();
-        }
+    const ModalBoxAnswerer answerer([&](QMessageBox& box) {
+        text = box.text();
+        title = box.windowTitle();
+        icon = box.icon();
+        buttons = static_cast<int>(box.buttons().size());
     });
     plug(form->CheckBox4);
+    QVERIFY(answerer.seen());
 
     QCOMPARE(text, QStringLiteral("Один из ключей должен быть разомкнут!"));
     QCOMPARE(title, QStringLiteral("Измерение силы тока"));

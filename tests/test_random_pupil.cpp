@@ -719,6 +719,11 @@ void RandomPupilTest::fire(const Action& action)
     if (watchdog) {
         watchdog->progress(action.describe());
     }
+    // A line in the log now and then, so that whoever runs the test (under
+    // Wine, on a loaded machine) sees it move on.
+    if (finished % 100 == 0) {
+        qInfo("%d actions finished", finished);
+    }
 }
 
 void RandomPupilTest::perform(const Action& action)

@@ -18,6 +18,7 @@
 #include "app/mainUnit.h"
 #include "app/key_box.h"
 #include "display/surface.h"
+#include "modal_box.h"
 
 namespace {
 
@@ -392,17 +393,17 @@ void WindowTest::error_in_a_handler_is_reported_and_the_program_goes_on()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QAbstractButton*> buttons;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->buttons();
-        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        box->accept();
+    QMessageBox::StandardButtons standard_buttons;
+    const ModalBoxAnswerer answerer([&](QMessageBox& box) {
+        title = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+        buttons = box.buttons();
+        standard_buttons = box.standardButtons();
     });
     trigger.click();
+    QVERIFY(answerer.seen());
+    QCOMPARE(standard_buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     QVERIFY(!rest_of_handler_ran);
     QCOMPARE(title, QStringLiteral("Измерение силы тока"));

@@ -22,10 +22,12 @@ function(ammeter_add_wine_test name)
   add_test(NAME ${name}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_run_test.py
       ${args} --plugin-dir ${wine_plugin_dir} $<TARGET_FILE:${name}>)
+  # The runner stops a test whose log stands still (a hang); CTest's limit
+  # is only the last guard, far beyond what a loaded machine takes.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     SKIP_RETURN_CODE 77
-    TIMEOUT 600)
+    TIMEOUT 3600)
 endfunction()
 
 # The program as Explorer and the loader see it: a GUI program with its icon,

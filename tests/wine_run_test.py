@@ -20,12 +20,36 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from harness.core import tail
 from harness.wine import FONT_FOLDER, WinePrefix, skip_without_wine, windows_path
 from harness.xsession import Session
 
-TIMEOUT_S = 540  # under CTest's own limit, so that a hang is reported here, with the log
+# A test under Wine takes some ten times as long as on Linux, and far longer
+# on a loaded machine, so it is given no limit of its own: it is stopped only
+# once its log has not grown for this long, which no step of any test comes
+# near (Qt Test writes a line for every test function and data row). Its
+# progress, not the clock, tells a slow test from a hung one.
+STALL_S = 600
+
+
+def wait_while_it_progresses(program, log):
+    """The program's exit status, or None once its log has stood still for
+    STALL_S seconds (the program is then killed)."""
+    size, last_growth = -1, time.monotonic()
+    while True:
+        try:
+            return program.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            pass
+        now_size = os.path.getsize(log) if os.path.exists(log) else 0
+        if now_size != size:
+            size, last_growth = now_size, time.monotonic()
+        elif time.monotonic() - last_growth > STALL_S:
+            program.kill()
+            program.wait()
+            return None
 
 
 def main():
@@ -55,17 +79,17 @@ def main():
         prefix = WinePrefix(workdir, env).create()
         log = os.path.join(workdir, "test.log")
         command = ["wine", os.path.abspath(options.program), *options.args, "-o", windows_path(log) + ",txt"]
-        try:
-            status = subprocess.run(command, env=prefix.env, stdin=subprocess.DEVNULL,
-                                    stdout=prefix.log, stderr=subprocess.STDOUT,
-                                    cwd=os.path.dirname(os.path.abspath(options.program)),
-                                    timeout=TIMEOUT_S).returncode
-        except subprocess.TimeoutExpired:
-            status = None
+        program = subprocess.Popen(command, env=prefix.env, stdin=subprocess.DEVNULL,
+                                   stdout=prefix.log, stderr=subprocess.STDOUT,
+                                   cwd=os.path.dirname(os.path.abspath(options.program)))
+        status = wait_while_it_progresses(program, log)
         if os.path.exists(log):
             sys.stdout.write(open(log, encoding="utf-8", errors="replace").read())
         if status is None:
-            print(f"FAIL: {os.path.basename(options.program)} did not end within {TIMEOUT_S} s", flush=True)
+            print(f"FAIL: {os.path.basename(options.program)} wrote nothing for {STALL_S} s: stopped as hung",
+                  flush=True)
+            prefix.log.flush()
+            sys.stdout.write(tail(os.path.join(workdir, "wine.log"), 40))
             return 1
         if status != 0:
             print(f"{os.path.basename(options.program)} ended with status {status}; Wine's output:", flush=True)

@@ -9,4 +9,6 @@ dir=${1:-build}
 [ $# -gt 0 ] && shift
 cmake -S . -B "$dir" -DBUILD_TESTING=ON "$@"
 cmake --build "$dir" -j"$(nproc)"
-ctest --test-dir "$dir" --output-on-failure -j2
+# Every test starts its own servers and Wine prefixes, so they run side by
+# side on every core; the Orca tests take turns (one Orca per user).
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

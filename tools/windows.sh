@@ -44,5 +44,5 @@ echo "The Windows program runs from build-windows/bundle/ammeter-lab.exe"
 
 if [ "$run_tests" = yes ]; then
   sh tools/install-packages.sh packages-windows-test.txt
-  ctest --test-dir build-windows --output-on-failure -j2
+  ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
 fi
