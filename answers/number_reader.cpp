@@ -20,7 +20,7 @@ QString quoted_field_text(const QString& text)
     QString quoted = text;
     if (text.size() > shown) {
         // Never split a character that takes two code units.
-        const qsizetype cut = text[shown - 1].isHighSurrogate() ? shown - 1 : shown;
+        const qsizetype cut = text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown;
         quoted = text.left(cut) + QChar(0x2026);
     }
     for (QChar& c : quoted) {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/desktop_platform.h"
 #include "app/desktop_services.h"
@@ -22,6 +23,14 @@ std::optional<DisplaySize> primary_display_size()
 
 bool set_display_mode(std::uint16_t width, std::uint16_t height)
 {
+    // Windows sends the new mode to every top-level window
+    // (WM_DISPLAYCHANGE) while it switches. Qt 5.15 hears it only through a
+    // top-level window of its own, and at start-up the program has none yet:
+    // a hidden one for the time of the switch, so that the toolkit's screen
+    // takes the new mode before the window is placed on it. (Qt 6 keeps such
+    // a window itself; one more changes nothing.)
+    QWindow listener;
+    listener.create();
     return desktop_win::set_display_mode(width, height);
 }
 

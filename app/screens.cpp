@@ -16,6 +16,7 @@
 #include "app/key_box.h"
 #include "bench/tasks.h"
 #include "display/bench_drawing.h"
+#include "display/qt_versions.h"
 #include "display/surface.h"
 
 namespace {
@@ -61,7 +62,7 @@ QLabel* make_wrapped_label(QWidget* parent, const QString& text, int left, int t
 QLabel* make_picture(QWidget* parent, const QPixmap& picture, int left, int top)
 {
     // The picture's size in the window's pixels, whatever its scale.
-    const QSize size = picture.deviceIndependentSize().toSize();
+    const QSize size = device_independent_size(picture).toSize();
     auto* label = place(new QLabel(parent), left, top, size.width(), size.height());
     label->setPixmap(picture);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -151,7 +152,8 @@ void TForm1::build_title_screen()
     GroupBox2 = make_frame(P1, 8, 104, 977, 385);
 
     Shape1 = place(new QFrame(GroupBox2), 80, 8, 244, 246);
-    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setFrameShadow(QFrame::Plain);
     Shape1->setLineWidth(1);
     QPalette shape_palette = Shape1->palette();
     shape_palette.setColor(QPalette::Window, Qt::white);
@@ -201,7 +203,8 @@ void TForm1::build_procedure_screen()
 void TForm1::build_experiment_screen()
 {
     P3 = make_screen(this, 626);
-    P3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    P3->setFrameShape(QFrame::Panel);
+    P3->setFrameShadow(QFrame::Raised);
     P3->setLineWidth(1);
 
     // The bench frame; its children stack from bottom to top in this order.

@@ -1,5 +1,7 @@
 #include "display/surface.h"
 
+#include "display/qt_versions.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -88,7 +90,7 @@ void ClickArea::mouseDoubleClickEvent(QMouseEvent*)
 
 void ClickArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event_point(event));
     pressed_ = false;
     if (click) {
         emit clicked();

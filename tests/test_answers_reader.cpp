@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "answers/number_reader.h"
+#include "tests/qt_test_versions.h"
 
 Q_DECLARE_METATYPE(std::optional<double>)
 

@@ -14,6 +14,7 @@
 #include "bench/tasks.h"
 #include "display/bench_drawing.h"
 #include "display/surface.h"
+#include "tests/qt_test_versions.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ void HiDpiTest::title_screen_on_screen_one_to_one()
 {
     const QImage screen = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (QLabel* label : {form->Image1, form->Image2}) {
-        const QImage picture = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = label_pixmap(label).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(picture.size(), label->size() * 2);
         const QRect at = on_screen(label, form);
         for (int y = 0; y < picture.height(); ++y) {

@@ -15,6 +15,7 @@
 
 #include "bench/tasks.h"
 #include "display/pictures.h"
+#include "display/qt_versions.h"
 
 #ifndef AMMETER_ASSETS_DIR
 #error "the build names the folder of the PNG files"
@@ -691,7 +692,7 @@ void TestPictures::window_pictures_share_the_built_in_pixels()
         const QImage built_in = load_picture(picture, scale);
         QVERIFY2(!pixmap->isNull(), name);
         QCOMPARE(pixmap->devicePixelRatio(), qreal(scale));
-        QCOMPARE(pixmap->deviceIndependentSize().toSize(), load_picture(picture, 1).size());
+        QCOMPARE(device_independent_size(*pixmap).toSize(), load_picture(picture, 1).size());
         QVERIFY2(pixmap->toImage().constBits() == built_in.constBits(),
                  qPrintable(picture + QStringLiteral(" was copied")));
     }

@@ -2,12 +2,14 @@
 """The Windows program as Explorer and the loader see it, read from the files
 themselves (no Wine needed).
 
-    python3 tests/windows_bundle_test.py BUNDLE VERSION PRODUCT_NAME
+    python3 tests/windows_bundle_test.py BUNDLE VERSION PRODUCT_NAME QT_MAJOR
 
 - ammeter-lab.exe is a GUI program (no console window opens beside it);
 - its resources hold the icon (48, 96, 128 and 256 px), the version and the
   Russian name, and the manifest: the common controls of version 6 (the
   visual styles), asInvoker (no elevation prompt), per-monitor DPI awareness;
+- the Qt libraries it loads are Core, Gui and Widgets of the Qt the build
+  used (QT_MAJOR: Qt5Core.dll ... for Qt 5), and no other Qt's;
 - the bundle holds every library that its files load, besides the system's
   own, and nothing that none of them loads (the plugins excepted, which Qt
   loads from their folders by name).
@@ -24,8 +26,8 @@ import sys
 import tempfile
 
 from harness.core import SKIP, Failure
+from harness.pe import OBJDUMP, headers, imports
 
-OBJDUMP = "x86_64-w64-mingw32-objdump"
 PROGRAM = "ammeter-lab.exe"
 PLUGIN_FOLDERS = ("platforms", "styles")
 ICON_SIZES = {48, 96, 128, 256}
@@ -40,15 +42,10 @@ def run(*args):
     return subprocess.run(args, capture_output=True, check=True).stdout
 
 
-def imports(path):
-    """The DLLs a PE file names in its import table."""
-    return re.findall(r"DLL Name: (\S+)", run(OBJDUMP, "-p", path).decode(errors="replace"))
-
-
 def check_program(exe, version, product_name):
-    headers = run(OBJDUMP, "-p", exe).decode(errors="replace")
-    if not re.search(r"Subsystem\s+00000002\s+\(Windows GUI\)", headers):
-        raise Failure(f"{PROGRAM} is not a GUI program: {re.search(r'Subsystem.*', headers).group(0)}")
+    account = headers(exe)
+    if not re.search(r"Subsystem\s+00000002\s+\(Windows GUI\)", account):
+        raise Failure(f"{PROGRAM} is not a GUI program: {re.search(r'Subsystem.*', account).group(0)}")
 
     manifest = run("wrestool", "-x", "--raw", "--type=24", exe).decode("utf-8", errors="replace")
     for what, pattern in (
@@ -80,7 +77,7 @@ def check_program(exe, version, product_name):
           f"name {product_name!r}, manifest as asked", flush=True)
 
 
-def check_bundle(bundle):
+def check_bundle(bundle, qt_major):
     top = {f.lower() for f in os.listdir(bundle) if os.path.isfile(os.path.join(bundle, f))}
     plugins = [os.path.join(bundle, d, f) for d in PLUGIN_FOLDERS
                for f in sorted(os.listdir(os.path.join(bundle, d)))]
@@ -99,6 +96,10 @@ def check_bundle(bundle):
                 raise Failure(f"{name} is loaded but not in the bundle")
             loaded.add(name.lower())
             todo.append(os.path.join(bundle, name))
+    qt = sorted(name for name in loaded if name.startswith("qt"))
+    expected_qt = [f"qt{qt_major}{module}.dll" for module in ("core", "gui", "widgets")]
+    if qt != expected_qt:
+        raise Failure(f"the Qt libraries loaded are {qt}, expected {expected_qt}")
     unused = sorted(top - loaded - {PROGRAM})
     if unused:
         raise Failure(f"the bundle holds what nothing loads: {unused}")
@@ -111,17 +112,17 @@ def check_bundle(bundle):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__)
         return 2
-    bundle, version, product_name = sys.argv[1:]
+    bundle, version, product_name, qt_major = sys.argv[1:]
     for tool in (OBJDUMP, "wrestool", "icotool"):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed (tools/packages-windows.txt)", flush=True)
             return SKIP
     try:
         check_program(os.path.join(bundle, PROGRAM), version, product_name)
-        check_bundle(bundle)
+        check_bundle(bundle, qt_major)
     except Failure as failure:
         print(f"FAIL: {failure}", flush=True)
         return 1

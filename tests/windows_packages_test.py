@@ -100,7 +100,8 @@ def tree(folder):
 
 def expect_package_files(folder, bundle, project):
     """The folder holds every file of the bundle, unchanged, and the
-    licences: the program's GPL and Qt's LGPL beside it."""
+    licences: the program's GPL and Qt's LGPL beside it, and the notice,
+    which names every Qt library of the bundle."""
     present = tree(folder)
     missing = sorted(tree(bundle) - present)
     if missing:
@@ -112,6 +113,13 @@ def expect_package_files(folder, bundle, project):
         path = os.path.join(folder, name)
         if not os.path.isfile(path) or read(path) != text:
             raise Failure(f"{path} is missing or is not the licence's text")
+    notice = os.path.join(folder, "NOTICE.txt")
+    if not os.path.isfile(notice):
+        raise Failure(f"{notice} is missing")
+    unnamed = sorted(name for name in os.listdir(bundle)
+                     if name.lower().startswith("qt") and name not in read(notice))
+    if unnamed:
+        raise Failure(f"{notice} does not name the bundle's {', '.join(unnamed)}")
     print(f"{folder}: the {len(tree(bundle))} files of the bundle and the licences", flush=True)
 
 

@@ -5,13 +5,13 @@
 # Where the test programs find the Qt and MinGW libraries and Qt's plugins:
 # the Windows Qt's own folders, not bundle/, which holds only what the program
 # itself loads.
-set(wine_library_dirs "$<TARGET_FILE_DIR:Qt6::Core>")
+set(wine_library_dirs "$<TARGET_FILE_DIR:Qt${QT_VERSION_MAJOR}::Core>")
 foreach(dll IN LISTS AMMETER_MINGW_RUNTIME)
   get_filename_component(dir ${dll} DIRECTORY)
   list(APPEND wine_library_dirs ${dir})
 endforeach()
 list(REMOVE_DUPLICATES wine_library_dirs)
-set(wine_plugin_dir "$<TARGET_FILE_DIR:Qt6::QWindowsIntegrationPlugin>/..")
+set(wine_plugin_dir "$<TARGET_FILE_DIR:Qt${QT_VERSION_MAJOR}::QWindowsIntegrationPlugin>/..")
 
 # An in-process Qt Test program, run under Wine on Qt's offscreen platform.
 function(ammeter_add_wine_test name)
@@ -34,8 +34,14 @@ endfunction()
 # version and manifest, and a bundle with all it loads and nothing else.
 add_test(NAME windows_bundle
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_bundle_test.py
-    ${AMMETER_BUNDLE} ${PROJECT_VERSION} ${AMMETER_PRODUCT_NAME})
+    ${AMMETER_BUNDLE} ${PROJECT_VERSION} ${AMMETER_PRODUCT_NAME} ${QT_VERSION_MAJOR})
 set_tests_properties(windows_bundle PROPERTIES SKIP_RETURN_CODE 77)
+
+# Every file of the bundle loads on Windows 7 SP1: no import that only
+# Windows 8, 8.1 or 10 export.
+add_test(NAME windows7_imports
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows7_imports_test.py ${AMMETER_BUNDLE})
+set_tests_properties(windows7_imports PROPERTIES SKIP_RETURN_CODE 77)
 
 # The stand-in for the system's calculator that the program tests place.
 add_executable(calculator_stand_in WIN32 calculator_stand_in.cpp)
@@ -53,6 +59,15 @@ foreach(scenario desktop scaling pixels)
       ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} ${scenario})
   set_tests_properties(wine_program_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endforeach()
+# Every prefix stands in for Windows 7 SP1 (tests/harness/wine.py); the whole
+# program once more at Windows 10, where Qt takes its other ways: the display
+# scale of each window (GetDpiForWindow and the other calls it looks up at run
+# time), tried at 125 %.
+add_test(NAME wine_program_scaling_windows10
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_program_test.py
+    ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} scaling)
+set_tests_properties(wine_program_scaling_windows10 PROPERTIES
+  ENVIRONMENT AMMETER_WINE_WINDOWS=win10 SKIP_RETURN_CODE 77 TIMEOUT 900)
 
 # The Windows packages that packaging/windows/packages.sh writes beside the
 # bundle: the MSI's tables, the MSI installed, upgraded and removed under

@@ -54,9 +54,9 @@ set(AMMETER_MINGW_RUNTIME ${mingw_runtime} CACHE INTERNAL "The MinGW runtime DLL
 # stripped of what loading them does not need.
 set(AMMETER_BUNDLE ${CMAKE_BINARY_DIR}/bundle)
 set(bundled
-  "$<TARGET_FILE:ammeter-lab>;$<TARGET_FILE:Qt6::Core>;$<TARGET_FILE:Qt6::Gui>;$<TARGET_FILE:Qt6::Widgets>;${mingw_runtime}")
-set(bundled_platforms "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>")
-set(bundled_styles "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>")
+  "$<TARGET_FILE:ammeter-lab>;$<TARGET_FILE:Qt${QT_VERSION_MAJOR}::Core>;$<TARGET_FILE:Qt${QT_VERSION_MAJOR}::Gui>;$<TARGET_FILE:Qt${QT_VERSION_MAJOR}::Widgets>;${mingw_runtime}")
+set(bundled_platforms "$<TARGET_FILE:Qt${QT_VERSION_MAJOR}::QWindowsIntegrationPlugin>")
+set(bundled_styles "$<TARGET_FILE:Qt${QT_VERSION_MAJOR}::QWindowsVistaStylePlugin>")
 # Gathered again only when one of its files has changed, so that a build
 # leaves a bundle as it is, and the packages made from it stay true to it.
 set(bundle_stamp ${CMAKE_BINARY_DIR}/bundle.stamp)

@@ -12,6 +12,12 @@ Windows would have Arial. The display scale (`LogPixels`, 96 at 100 %, 120 at
 125 %) is set before any program of the prefix starts, since Windows programs
 read it once when they start.
 
+A prefix stands in for Windows 7 SP1, the oldest Windows the program runs
+on, unless AMMETER_WINE_WINDOWS names another of WINDOWS_VERSIONS (win10):
+Qt takes other ways on Windows 10 (the per-monitor DPI of each window, among
+them), and a test run at each tries both. The prefix's own `ver` must then say
+that version, or the test fails.
+
 WineDesktop is the Xorg dummy server of harness.xsession with a prefix on it,
 where the Windows program is started by Wine and driven as the Linux one is.
 
@@ -32,6 +38,10 @@ PROGRAM = "ammeter-lab.exe"
 FONT_FOLDER = "/usr/share/fonts/truetype/liberation2"
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
 PREFIX_TIMEOUT_S = 240  # a new prefix takes about 20 s; the machine may be loaded
+# The Windows a prefix stands in for, by Wine's name of it, and the version
+# that Windows's `ver` then says.
+WINDOWS_VERSIONS = {"win7": "6.1.7601", "win10": "10.0."}
+DEFAULT_WINDOWS = "win7"
 
 
 def wine_missing():
@@ -60,6 +70,10 @@ class WinePrefix:
     def __init__(self, workdir, env, dpi=None):
         self.path = os.path.join(workdir, "wineprefix")
         self.dpi = dpi
+        self.windows = os.environ.get("AMMETER_WINE_WINDOWS", DEFAULT_WINDOWS)
+        if self.windows not in WINDOWS_VERSIONS:
+            raise RuntimeError(f"AMMETER_WINE_WINDOWS={self.windows}: the prefix stands in for one of "
+                               f"{sorted(WINDOWS_VERSIONS)}")
         self.env = dict(env, **self.wine_variables())
         self.log = open(os.path.join(workdir, "wine.log"), "a")
 
@@ -87,6 +101,13 @@ class WinePrefix:
         print(f"making a Wine prefix in {self.path}", file=sys.stderr, flush=True)
         self.tool("wineboot", "-i", timeout=PREFIX_TIMEOUT_S)
         self.wait()
+        self.reg_add(r"HKCU\Software\Wine", "Version", "REG_SZ", self.windows)
+        self.wait()
+        said = subprocess.run(["wine", "cmd", "/c", "ver"], env=self.env, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=PREFIX_TIMEOUT_S).stdout.decode(errors="replace")
+        if WINDOWS_VERSIONS[self.windows] not in said:
+            raise RuntimeError(f"the prefix was set to {self.windows}, but its ver says {said.strip()!r}")
+        print(f"the prefix stands in for {said.strip()}", file=sys.stderr, flush=True)
         fonts = os.path.join(self.drive_c, "windows", "Fonts")
         os.makedirs(fonts, exist_ok=True)
         faces = glob.glob(os.path.join(FONT_FOLDER, "LiberationSans-*.ttf"))

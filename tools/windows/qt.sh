@@ -1,29 +1,42 @@
 #!/bin/sh
-# Builds Qt 6.4.2 for 64-bit Windows from Debian's own source of it, with the
-# MinGW-w64 compiler and Debian's Qt 6.4.2 as the host tools (moc, rcc, uic:
-# a cross build needs host tools of the same version). Only what the program
-# and its tests use: Core, Gui, Widgets, the Windows platform plugin, the
-# Windows styles and Test, with the bundled zlib, libpng, FreeType, HarfBuzz
-# and PCRE2. The result goes into a cache folder outside the checkout, named
-# by the Qt version and a digest of the options and the toolchain, and is
-# reused while it is there. Prints the folder's path on its last line.
+# Builds Qt 5.15.8 for 64-bit Windows from Debian's own source of it
+# (qtbase-opensource-src, with every patch of Debian's series applied), with
+# the MinGW-w64 compiler. Qt 5.15's Windows libraries import nothing that
+# Windows 7 SP1 lacks (Qt 6's need Windows 10), so one program runs on every
+# Windows from 7 SP1 to 11. Only what the program and its tests use: Core,
+# Gui, Widgets, the Windows platform plugin and styles, Test (Qt 5 adds
+# PrintSupport), with the bundled zlib, libpng, libjpeg, FreeType, HarfBuzz,
+# PCRE2 and double-conversion. Qt 5 builds its own host tools (qmake, moc,
+# rcc, uic) beside the Windows libraries.
+#
+# The result goes into a cache folder outside the checkout, named by the Qt
+# version and a digest of the source's Debian version, the options and the
+# compilers, and is reused while it is there. Prints the folder's path on its
+# last line. The first build takes about 90 processor-minutes: some 45
+# minutes on two idle cores.
 #
 #   AMMETER_WINDOWS_CACHE  the cache folder (default: ~/.cache/ammeter-lab-windows)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-version=6.4.2
-toolchain=$here/mingw-w64.cmake
+version=5.15.8
+debian_version=$version+dfsg-11+deb12u3
+source_package=qtbase-opensource-src
+target=x86_64-w64-mingw32
 
-options="-DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
- -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
- -DFEATURE_dynamicgl=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
- -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_icu=OFF
- -DFEATURE_testlib=ON -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
- -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF
- -DFEATURE_system_jpeg=OFF -DCMAKE_BUILD_TYPE=Release"
+options="-xplatform win32-g++ -opensource -confirm-license -release -shared
+ -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -qt-zlib -qt-libpng
+ -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion
+ -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
+ -no-feature-tabletevent -no-feature-vulkan -no-feature-direct2d"
+# Qt 5's configure calls the compilers by one prefix, CROSS_COMPILE: a
+# folder of links gives it the POSIX-thread compilers (what Qt wants for its
+# threads) under the plain names, beside the plain binutils.
+compilers="gcc:$target-gcc-posix g++:$target-g++-posix"
+binutils="ar ranlib nm objcopy objdump strip windres ld as dlltool"
 
 cache=${AMMETER_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ammeter-lab-windows}
-digest=$( (echo "$options"; cat "$toolchain") | sha256sum | cut -c1-12)
+digest=$( (echo "$debian_version"; echo "$options"; echo "$compilers $binutils";
+           $target-g++-posix --version | head -n 1) | sha256sum | cut -c1-12)
 prefix=$cache/qt-$version-mingw64-$digest
 
 if [ -f "$prefix/.complete" ]; then
@@ -35,7 +48,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
 # Debian's source packages: a deb-src entry beside each of the machine's
 # entries for Debian's own archive, unless one is there already.
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version"; then
+if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q "^Version: $debian_version\$"; then
   src_list=/etc/apt/sources.list.d/ammeter-lab-deb-src.sources
   tmp=$(mktemp)
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -56,25 +69,48 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version"; then
   $sudo apt-get update -q >&2
 fi
 
-mkdir -p "$cache/src"
-tarball=$cache/src/qt6-base_$version+dfsg.orig.tar.xz
-if [ ! -f "$tarball" ]; then
-  (cd "$cache/src" && apt-get source --download-only -q qt6-base >&2)
+# The upstream tarball and Debian's own part of the package (debian/, with
+# its patches), of exactly the version the NOTICE of the packages names.
+src=$cache/src
+mkdir -p "$src"
+orig=$src/${source_package}_$version+dfsg.orig.tar.xz
+debian=$src/${source_package}_$debian_version.debian.tar.xz
+if [ ! -f "$orig" ] || [ ! -f "$debian" ]; then
+  (cd "$src" && apt-get source --download-only -q "$source_package=$debian_version" >&2) || {
+    echo "qt.sh: Debian's $source_package $debian_version could not be fetched (apt-get source)" >&2
+    exit 1
+  }
 fi
 
 work=$cache/build-$version-$digest
 rm -rf "$work" "$prefix"
-mkdir -p "$work"
+mkdir -p "$work/source" "$work/build" "$work/cross"
 echo "Unpacking Qt $version into $work" >&2
-tar -xJf "$tarball" -C "$work"
-echo "Building Qt $version for Windows (about half an hour on two cores)" >&2
+tar -xJf "$orig" -C "$work/source" --strip-components=1
+tar -xJf "$debian" -C "$work/source"
+echo "Applying Debian's patches of Qt $version" >&2
+grep -v '^[[:space:]]*\(#\|$\)' "$work/source/debian/patches/series" | while read -r patch_file _; do
+  patch -d "$work/source" -p1 -s --no-backup-if-mismatch <"$work/source/debian/patches/$patch_file" >&2
+done
+
+for pair in $compilers; do
+  ln -s "$(command -v "${pair#*:}")" "$work/cross/$target-${pair%%:*}"
+done
+for tool in $binutils; do
+  ln -s "$(command -v "$target-$tool")" "$work/cross/$target-$tool"
+done
+
+echo "Building Qt $version for Windows (about 90 processor-minutes)" >&2
+jobs=$(nproc)
 # shellcheck disable=SC2086
-cmake -S "$work/qtbase-everywhere-src-$version" -B "$work/build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  $options >&2
-cmake --build "$work/build" -j"$(nproc)" >&2
-cmake --install "$work/build" >&2
+(cd "$work/build" &&
+  MAKEFLAGS=-j$jobs "$work/source/configure" -prefix "$prefix" \
+    -device-option CROSS_COMPILE="$work/cross/$target-" $options >&2 &&
+  make -j"$jobs" >&2 &&
+  make install >&2)
+# The libraries and plugins stripped of their debugging data: the tests load
+# them from here.
+find "$prefix/bin" "$prefix/plugins" -name '*.dll' -exec "$target-strip" --strip-unneeded {} + >&2
 rm -rf "$work"
 touch "$prefix/.complete"
 echo "$prefix"
