@@ -1,0 +1,39 @@
+# The WebAssembly build, for a web browser (included by the top-level
+# CMakeLists.txt when the compiler is Emscripten): the same program, linked
+# into ammeter-lab.js and ammeter-lab.wasm, and the folder a web server
+# publishes, site/, with the program's own page (index.html), the script, the
+# .wasm and its gzip and Brotli copies beside it.
+
+# Liberation Sans has Arial's metrics; the web platform has no Arial and no
+# font of its own alike, so the texts would be laid out wider than on the
+# desktop. Compiled in and put in Arial's place (desktop_services_web.cpp).
+find_file(AMMETER_LIBERATION_SANS LiberationSans-Regular.ttf
+  PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+get_filename_component(liberation_dir ${AMMETER_LIBERATION_SANS} DIRECTORY)
+qt_add_resources(ammeter-lab web_fonts PREFIX /fonts BASE ${liberation_dir}
+  FILES ${AMMETER_LIBERATION_SANS} ${liberation_dir}/LiberationSans-Bold.ttf)
+
+# Asyncify: the needle's swing and the message boxes run event loops inside
+# a handler, which the browser's one thread can only do by unwinding to the
+# browser and coming back. Small code first (-Os), the program being
+# downloaded at each visit; the runtime exits when main() returns, so the page
+# learns that the program has ended.
+target_compile_options(ammeter-lab PRIVATE -Os)
+target_link_options(ammeter-lab PRIVATE -Os -sASYNCIFY -sEXIT_RUNTIME=1)
+qt_finalize_target(ammeter-lab)
+
+# The published folder: the page, the script, the .wasm and its compressed
+# copies. The page is told the .wasm's size, so its progress bar shows the
+# share loaded also where the server sends the file compressed.
+find_program(AMMETER_GZIP gzip REQUIRED)
+find_program(AMMETER_BROTLI brotli REQUIRED)
+set(site ${PROJECT_BINARY_DIR}/site)
+add_custom_command(TARGET ammeter-lab POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE_BASE_NAME:ammeter-lab>
+    -DBUILD_DIR=$<TARGET_FILE_DIR:ammeter-lab> -DSITE=${site}
+    -DPAGE=${CMAKE_CURRENT_LIST_DIR}/index.html.in -DTITLE=${AMMETER_PRODUCT_NAME}
+    -DGZIP=${AMMETER_GZIP} -DBROTLI=${AMMETER_BROTLI}
+    -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
+  COMMENT "Writing the published folder site/"
+  VERBATIM)
