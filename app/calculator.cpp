@@ -1,5 +1,6 @@
 #include "app/calculator.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,6 +59,14 @@ Calculator::Calculator(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Calculator"));
     setWindowTitle(QStringLiteral("Калькулятор"));
     setModal(false);
+    // It does not keep the program running: «Закрыть» of the main window
+    // ends the program with the calculator open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (parent != nullptr) {
+        QFont font = parent->font();  // a window does not take its owner's font by itself
+        font.setPixelSize(20);
+        setFont(font);
+    }
 
     auto* grid = new QGridLayout(this);
     display_ = new QLineEdit(this);
@@ -191,8 +200,10 @@ void open_own_calculator(QWidget* owner)
     if (open.isNull()) {
         open = new Calculator(owner);
         open->setAttribute(Qt::WA_DeleteOnClose);
+        open->adjustSize();
         if (owner != nullptr) {
-            open->move(owner->mapToGlobal(QPoint(owner->width() - 300, 60)));
+            // At the owner's right edge, over the task buttons' side of the bench.
+            open->move(owner->mapToGlobal(QPoint(owner->width() - open->width() - 24, 48)));
         }
     }
     open->show();

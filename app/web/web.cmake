@@ -16,11 +16,18 @@ qt_add_resources(ammeter-lab web_fonts PREFIX /fonts BASE ${liberation_dir}
 
 # Asyncify: the needle's swing and the message boxes run event loops inside
 # a handler, which the browser's one thread can only do by unwinding to the
-# browser and coming back. Small code first (-Os), the program being
-# downloaded at each visit; the runtime exits when main() returns, so the page
+# browser and coming back. Small code first (-Os at the link, MinSizeRel for
+# the compiles: tools/web.sh), the program being downloaded at each visit; the runtime exits when main() returns, so the page
 # learns that the program has ended.
-target_compile_options(ammeter-lab PRIVATE -Os)
-target_link_options(ammeter-lab PRIVATE -Os -sASYNCIFY -sEXIT_RUNTIME=1)
+#
+# The number reader reports a text it cannot read by an exception, which the
+# handler's edge catches (app/error_handler.h) and shows in the error box: the
+# program's own code is built with exceptions, which Qt's wasm build turns
+# off by default. They never pass through Qt's code.
+foreach(target ammeter_bench ammeter_answers ammeter_display ammeter_core ammeter-lab)
+  target_compile_options(${target} PRIVATE -fexceptions)
+endforeach()
+target_link_options(ammeter-lab PRIVATE -Os -sASYNCIFY -sEXIT_RUNTIME=1 -sDISABLE_EXCEPTION_CATCHING=0)
 qt_finalize_target(ammeter-lab)
 
 # The published folder: the page, the script, the .wasm and its compressed
