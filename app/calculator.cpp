@@ -200,10 +200,13 @@ void open_own_calculator(QWidget* owner)
     if (open.isNull()) {
         open = new Calculator(owner);
         open->setAttribute(Qt::WA_DeleteOnClose);
+        open->ensurePolished();
         open->adjustSize();
         if (owner != nullptr) {
-            // At the owner's right edge, over the task buttons' side of the bench.
-            open->move(owner->mapToGlobal(QPoint(owner->width() - open->width() - 24, 48)));
+            // Inside the owner, at its right edge: over the task buttons' side
+            // of the bench, and within the page on the web.
+            const QSize size = open->frameGeometry().size();
+            open->move(owner->mapToGlobal(QPoint(std::max(0, owner->width() - size.width() - 24), 48)));
         }
     }
     open->show();

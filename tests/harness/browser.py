@@ -90,14 +90,22 @@ class BrowserSession:
         return self.driver.execute_script(
             "const n = [...document.querySelectorAll('.notice')].find(e => !e.hidden); return n ? n.innerText : '';")
 
+    def save_console(self):
+        """The page's console so far, appended to app.log, the program's
+        output as the harness reports it."""
+        if self.driver is None:
+            return
+        try:
+            entries = self.driver.get_log("browser")
+        except Exception:  # noqa: BLE001  (the browser may be gone already)
+            return
+        with open(os.path.join(self.workdir, "app.log"), "a") as log:
+            for entry in entries:
+                log.write(f"{entry['level']} {entry['message']}\n")
+
     def cleanup(self):
         if self.driver is not None:
-            try:
-                with open(os.path.join(self.workdir, "console.log"), "w") as log:
-                    for entry in self.driver.get_log("browser"):
-                        log.write(f"{entry['level']} {entry['message']}\n")
-            except Exception:  # the browser may be gone already
-                pass
+            self.save_console()
             self.driver.quit()
         stop(self.server)
 
