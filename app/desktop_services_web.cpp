@@ -5,10 +5,13 @@
 // Arial's metrics is compiled in (app/web/web.cmake), for the web has no
 // Arial.
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
 #include <QWidget>
+
+#include <emscripten.h>
 
 #include "app/calculator.h"
 #include "app/desktop_platform.h"
@@ -27,6 +30,11 @@ void prepare_platform()
 void prepare_main_window(QWidget* window)
 {
     window->setWindowFlag(Qt::FramelessWindowHint);
+    // The web platform's event loop never returns to main(): once the last
+    // window has closed («Закрыть»), the program ends here, and the page
+    // learns it from the runtime's exit (onExit) and says so.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] { emscripten_force_exit(0); },
+                     Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- the display mode

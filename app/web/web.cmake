@@ -17,8 +17,7 @@ qt_add_resources(ammeter-lab web_fonts PREFIX /fonts BASE ${liberation_dir}
 # Asyncify: the needle's swing and the message boxes run event loops inside
 # a handler, which the browser's one thread can only do by unwinding to the
 # browser and coming back. Small code first (-Os at the link, MinSizeRel for
-# the compiles: tools/web.sh), the program being downloaded at each visit; the runtime exits when main() returns, so the page
-# learns that the program has ended.
+# the compiles: tools/web.sh), the program being downloaded at each visit.
 #
 # The number reader reports a text it cannot read by an exception, which the
 # handler's edge catches (app/error_handler.h) and shows in the error box: the
@@ -27,7 +26,7 @@ qt_add_resources(ammeter-lab web_fonts PREFIX /fonts BASE ${liberation_dir}
 foreach(target ammeter_bench ammeter_answers ammeter_display ammeter_core ammeter-lab)
   target_compile_options(${target} PRIVATE -fexceptions)
 endforeach()
-target_link_options(ammeter-lab PRIVATE -Os -sASYNCIFY -sEXIT_RUNTIME=1 -sDISABLE_EXCEPTION_CATCHING=0)
+target_link_options(ammeter-lab PRIVATE -Os -sASYNCIFY -sDISABLE_EXCEPTION_CATCHING=0)
 qt_finalize_target(ammeter-lab)
 
 # The published folder: the page, the script, the .wasm and its compressed
@@ -35,12 +34,14 @@ qt_finalize_target(ammeter-lab)
 # share loaded also where the server sends the file compressed.
 find_program(AMMETER_GZIP gzip REQUIRED)
 find_program(AMMETER_BROTLI brotli REQUIRED)
-set(site ${PROJECT_BINARY_DIR}/site)
-add_custom_command(TARGET ammeter-lab POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE_BASE_NAME:ammeter-lab>
-    -DBUILD_DIR=$<TARGET_FILE_DIR:ammeter-lab> -DSITE=${site}
-    -DPAGE=${CMAKE_CURRENT_LIST_DIR}/index.html.in -DTITLE=${AMMETER_PRODUCT_NAME}
-    -DGZIP=${AMMETER_GZIP} -DBROTLI=${AMMETER_BROTLI}
-    -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
-  COMMENT "Writing the published folder site/"
-  VERBATIM)
+function(ammeter_web_site target site)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE_BASE_NAME:${target}>
+      -DBUILD_DIR=$<TARGET_FILE_DIR:${target}> -DSITE=${site}
+      -DPAGE=${PROJECT_SOURCE_DIR}/app/web/index.html.in -DTITLE=${AMMETER_PRODUCT_NAME}
+      -DGZIP=${AMMETER_GZIP} -DBROTLI=${AMMETER_BROTLI}
+      -P ${PROJECT_SOURCE_DIR}/app/web/site.cmake
+    COMMENT "Writing the published folder ${site}"
+    VERBATIM)
+endfunction()
+ammeter_web_site(ammeter-lab ${PROJECT_BINARY_DIR}/site)
