@@ -24,6 +24,8 @@ tests do on X.
               open and the power goes off
   calculator  "Калькулятор" opens the program's own calculator, which counts
   close       "Закрыть" ends the program; the page says so and starts it again
+  no-webgl    in a browser without WebGL the page says in Russian what is
+              missing, instead of starting the program
 
 Exits 0 when every check passed, 1 on the first failure (the screenshots are
 kept in $AMMETER_E2E_KEEP or a temporary folder), 77 (skipped) where the
@@ -204,8 +206,19 @@ def scenario_close(s, _linux):
     pupil.expect_equal(screen_shown, "title", "the title screen")
 
 
+def scenario_no_webgl(s, _linux):
+    s.step = "the page in a browser without WebGL"
+    text = s.notice_text()
+    if "WebGL" not in text or "браузер" not in text:
+        raise Failure(f"the page says {text!r} where WebGL is missing")
+
+
 SCENARIOS = {"page": scenario_page, "bench": scenario_bench, "answers": scenario_answers,
-             "all-keys": scenario_all_keys, "calculator": scenario_calculator, "close": scenario_close}
+             "all-keys": scenario_all_keys, "calculator": scenario_calculator, "close": scenario_close,
+             "no-webgl": scenario_no_webgl}
+# What the browser is started without, and what the page must then say.
+BROWSER_FLAGS = {"no-webgl": ("--disable-webgl", "--disable-webgl2")}
+PAGE_STATE = {"no-webgl": "unsupported"}
 
 
 def main():
@@ -218,14 +231,14 @@ def main():
 
     def run(session):
         session.start()
-        session.open_page()
+        session.open_page(PAGE_STATE.get(scenario, "running"))
         SCENARIOS[scenario](session, linux_program)
 
     def report(failure, session, workdir):
         session.save_console()
         report_failure_tail(failure, session, workdir)
 
-    return run_session(lambda workdir: BrowserSession(site, workdir), run, report,
+    return run_session(lambda workdir: BrowserSession(site, workdir, BROWSER_FLAGS.get(scenario, ())), run, report,
                        f"{scenario} in the browser", f"ammeter-web-{scenario}-",
                        keep=os.environ.get("AMMETER_E2E_KEEP"))
 

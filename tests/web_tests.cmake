@@ -10,7 +10,7 @@ if(NOT AMMETER_HOST_PYTHON3)
 endif()
 set(AMMETER_LINUX_PROGRAM ${PROJECT_SOURCE_DIR}/build/ammeter-lab CACHE FILEPATH
     "The Linux build of the program, whose bench drawing the web build's is compared with")
-foreach(scenario page bench answers all-keys calculator close)
+foreach(scenario page bench answers all-keys calculator close no-webgl)
   add_test(NAME web_${scenario}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario})

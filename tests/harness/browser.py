@@ -39,8 +39,9 @@ def skip_without_browser():
 class BrowserSession:
     """One page of the program in one browser, with the server it loads from."""
 
-    def __init__(self, site, workdir):
+    def __init__(self, site, workdir, flags=()):
         self.site = site
+        self.flags = tuple(flags)
         self.workdir = workdir
         self.server = None
         self.driver = None
@@ -63,7 +64,7 @@ class BrowserSession:
             raise Failure(f"the web server ended at once (see {self.workdir}/server.log)")
 
         options = webdriver.ChromeOptions()
-        for flag in CHROMIUM_FLAGS:
+        for flag in CHROMIUM_FLAGS + self.flags:
             options.add_argument(flag)
         options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="profile-", dir=self.workdir))
         if os.geteuid() == 0:
@@ -73,12 +74,15 @@ class BrowserSession:
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_script_timeout(WAIT_S)
 
-    def open_page(self):
-        """Loads the page and waits until the program runs in it."""
+    def open_page(self, expected="running"):
+        """Loads the page and waits until the program runs in it (or the page
+        has come to the expected state)."""
         self.driver.get(self.address)
         wait_for(lambda: self.state() != "loading", "the page to load and start the program")
-        if self.state() != "running":
+        if self.state() != expected:
             raise Failure(f"the page says {self.state()}: {self.notice_text()}")
+        if expected != "running":
+            return
         rect = self.driver.execute_script(
             "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top];")
         self.origin = (round(rect[0]), round(rect[1]))
