@@ -2,7 +2,7 @@
 # CMakeLists.txt when the compiler is Emscripten): the same program, linked
 # into ammeter-lab.js and ammeter-lab.wasm, and the folder a web server
 # publishes, site/, with the program's own page (index.html), the script, the
-# .wasm and its gzip and Brotli copies beside it.
+# .wasm, and the gzip and Brotli copies of both beside them.
 
 # Liberation Sans has Arial's metrics; the web platform has no Arial and no
 # font of its own alike, so the texts would be laid out wider than on the
