@@ -31,36 +31,9 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-
-# Debian's source packages: a deb-src entry beside each of the machine's
-# entries for Debian's own archive, unless one is there already.
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version"; then
-  src_list=/etc/apt/sources.list.d/ammeter-lab-deb-src.sources
-  tmp=$(mktemp)
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    [ "$f" = "$src_list" ] && continue
-    # deb822 stanzas signed by Debian's archive keyring, with deb-src types.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /debian-archive-keyring/ && /Types:[^\n]*deb/ {
-           sub(/Types:[^\n]*/, "Types: deb-src"); gsub(/\n#[^\n]*/, ""); print }' "$f" >>"$tmp"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb \(.*debian\.org.*\)$/deb-src \1/p' /etc/apt/sources.list >"$tmp.list"
-    [ -s "$tmp.list" ] && $sudo cp "$tmp.list" /etc/apt/sources.list.d/ammeter-lab-deb-src.list
-    rm -f "$tmp.list"
-  fi
-  [ -s "$tmp" ] && $sudo cp "$tmp" "$src_list"
-  rm -f "$tmp"
-  $sudo apt-get update -q >&2
-fi
-
-mkdir -p "$cache/src"
+# Debian's source of Qt, with a deb-src entry added where the machine has none.
+sh "$here/../debian-source.sh" qt6-base "$version" "$cache/src" >&2
 tarball=$cache/src/qt6-base_$version+dfsg.orig.tar.xz
-if [ ! -f "$tarball" ]; then
-  (cd "$cache/src" && apt-get source --download-only -q qt6-base >&2)
-fi
 
 work=$cache/build-$version-$digest
 rm -rf "$work" "$prefix"
