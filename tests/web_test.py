@@ -99,6 +99,15 @@ def scenario_page(s, _linux):
         raise Failure(f"the window stands at {left}, {top}, not in the middle of the {view_width} x {view_height} page")
     if title_bar_pixels(s.shot()) != 0:
         raise Failure("the main window has a frame of its own on the page")
+    pupil.step("the page is the program's own: its Russian title, its progress bar at the whole")
+    title, language, share = s.driver.execute_script(
+        "return [document.title, document.documentElement.lang, document.getElementById('progress').value];")
+    # The product's name as the build sets it (web_tests.cmake hands it on).
+    expected_title = os.environ.get("AMMETER_PRODUCT_NAME", title)
+    if title != expected_title or not title or language != "ru":
+        raise Failure(f"the page is titled {title!r} in the language {language!r}")
+    if share != 100:
+        raise Failure(f"the progress bar stopped at {share} % although the program runs")
 
 
 def bench_after_key_4_and_the_switch(session, pupil):

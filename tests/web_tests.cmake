@@ -14,5 +14,6 @@ foreach(scenario page bench answers all-keys calculator close no-webgl)
   add_test(NAME web_${scenario}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario})
-  set_tests_properties(web_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  set_tests_properties(web_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    ENVIRONMENT "AMMETER_PRODUCT_NAME=${AMMETER_PRODUCT_NAME}")
 endforeach()
