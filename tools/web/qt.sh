@@ -45,7 +45,7 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work"
 echo "Unpacking Qt $version into $work" >&2
 tar -xJf "$tarball" -C "$work"
-echo "Building Qt $version for WebAssembly (some twenty minutes on two cores)" >&2
+echo "Building Qt $version for WebAssembly (about a quarter of an hour on eight cores)" >&2
 mkdir -p "$work/build"
 # shellcheck disable=SC2086
 (cd "$work/build" && MAKEFLAGS=-j"$(nproc)" "$work/qtbase-everywhere-src-$version/configure" \
