@@ -1,9 +1,9 @@
 #include "answers/number_grammar.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string>
-#include <system_error>
+
+#include "answers/decimal_text.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ std::optional<double> parse_number_utf16(std::u16string_view text)
 {
     const std::size_t end = text.size();
     std::size_t i = 0;
-    std::string c_text;  // the same number in the notation std::from_chars reads
+    std::string c_text;  // the same number in C notation (decimal_text.h)
 
     // The power of ten of the first digit that is not zero, counted from the
     // mantissa and the exponent: it tells a value too large for a double from
-    // one too small, which std::from_chars reports alike.
+    // one too small, which the decimal reader reports alike.
     bool nonzero_seen = false;
     std::int64_t leading_power = 0;
 
@@ -48,7 +48,7 @@ std::optional<double> parse_number_utf16(std::u16string_view text)
     skip_blanks();
     if (i < end && (text[i] == u'+' || text[i] == u'-')) {
         if (text[i] == u'-') {
-            c_text += '-';  // std::from_chars takes no "+" before the mantissa
+            c_text += '-';  // C notation here has no "+" before the mantissa
         }
         ++i;
     }
@@ -98,16 +98,13 @@ std::optional<double> parse_number_utf16(std::u16string_view text)
         return std::nullopt;
     }
 
-    double value = 0.0;
-    const char* const first = c_text.data();
-    const char* const last = first + c_text.size();
-    const std::from_chars_result read = std::from_chars(first, last, value);
-    if (read.ec == std::errc::result_out_of_range && leading_power < 0) {
+    const DecimalValue read = read_decimal_text(c_text);
+    if (read.out_of_range && leading_power < 0) {
         // Too small for a double: zero, with the text's sign.
         return c_text[0] == '-' ? -0.0 : 0.0;
     }
-    if (read.ec != std::errc() || read.ptr != last) {
+    if (!read.read_whole) {
         return std::nullopt;  // beyond the range of a double
     }
-    return value;
+    return read.value;
 }

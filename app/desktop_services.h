@@ -12,6 +12,18 @@
 
 class QWidget;
 
+// ---------------------------------------------------------------- the platform's setting-up
+
+// Called once the application object exists and before any window is made:
+// what the platform lacks for the program's texts (on the web, the font with
+// Arial's metrics put in Arial's place); nothing on a desktop.
+void prepare_platform();
+
+// Called for the main window before it is first shown: on the web the page
+// holds the window, which is shown without a frame of the toolkit's; nothing
+// on a desktop, whose frame is the window manager's.
+void prepare_main_window(QWidget* window);
+
 // ---------------------------------------------------------------- the display mode
 
 // The primary display's size when the program started (low 16 bits).
@@ -31,7 +43,10 @@ void display_mode_shutdown();
 
 // ---------------------------------------------------------------- the calculator
 
-// Starts the desktop's calculator, detached; each call starts it again.
+// Starts the desktop's calculator, detached; each call starts it again. Where
+// there is none to start (a page in a browser, a desktop without any of the
+// known calculators) the program's own calculator opens instead
+// (app/calculator.h).
 void start_calculator(QWidget* owner);
 
 // ---------------------------------------------------------------- the termination signals

@@ -1,8 +1,10 @@
 // The desktop services on a platform that has none of them (a browser's
 // WebAssembly, for one): the display mode is the host's, there is no
-// calculator to start and no termination signal to catch. The shared part
-// keeps the toolkit's screen size as the size at start-up.
+// calculator of the desktop to start, so the program's own opens, and no
+// termination signal to catch. The shared part keeps the toolkit's screen
+// size as the size at start-up.
 
+#include "app/calculator.h"
 #include "app/desktop_platform.h"
 #include "app/desktop_services.h"
 
@@ -22,7 +24,7 @@ void quit_on_termination_signal(QEventLoop&) {}
 
 // ---------------------------------------------------------------- the calculator
 
-void start_calculator(QWidget*) {}
+void start_calculator(QWidget* owner) { open_own_calculator(owner); }
 
 // ---------------------------------------------------------------- the termination signals
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/build_facts.h"
+#include "app/calculator.h"
 #include "app/desktop_platform.h"
 #include "app/desktop_services.h"
 #include "app/desktop_x11.h"
@@ -88,10 +89,10 @@ void quit_on_termination_signal(QEventLoop& loop)
 
 // ---------------------------------------------------------------- the calculator
 
-void start_calculator(QWidget*)
+void start_calculator(QWidget* owner)
 {
     // The X11 desktops' calculators in order of preference: the first found
-    // on PATH is started.
+    // on PATH is started; where none is, the program's own opens.
     for (const char* name : build_facts::x11_calculators) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!program.isEmpty()) {
@@ -101,6 +102,7 @@ void start_calculator(QWidget*)
             return;
         }
     }
+    open_own_calculator(owner);
 }
 
 // ---------------------------------------------------------------- the termination signals

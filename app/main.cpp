@@ -43,6 +43,7 @@ int main(int argc, char* argv[])
     pixel_geometry.release();
     QApplication::setApplicationName(QString::fromLatin1(build_facts::program_name));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build_facts::app_id));
+    prepare_platform();
 
     // From before the start-up switch: from the moment the mode has changed,
     // every way out gives it back.
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
         return 0;  // ended during start-up: the window's destruction gives the mode back
     }
     close_on_termination_signals(&form);
+    prepare_main_window(&form);
     form.show();
     return QApplication::exec();
 }

@@ -10,7 +10,7 @@ mkdir -p "$out"
 clang++ -std=c++20 -O1 -g -fPIC -Wall -Wextra -Wpedantic \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
   -I. $(pkg-config --cflags Qt6Core) \
-  fuzz/fuzz_number_reader.cpp answers/number_reader.cpp answers/number_grammar.cpp \
+  fuzz/fuzz_number_reader.cpp answers/number_reader.cpp answers/number_grammar.cpp answers/decimal_text_charconv.cpp \
   $(pkg-config --libs Qt6Core) \
   -o "$out/fuzz_number_reader"
 echo "built $out/fuzz_number_reader"

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <memory>
 
+#include "app/calculator.h"
 #include "app/desktop_services.h"
 #include "app/error_handler.h"
 #include "app/mainUnit.h"
@@ -51,13 +52,15 @@ private slots:
     void termination_signal_closes_the_window_data();
     void termination_signal_closes_the_window();
     void termination_signal_before_the_window();
+    // Last: it runs the application's loop to its end.
+    void own_calculator_open_at_the_end();
 };
 
 void DesktopServicesTest::calculator_data()
 {
     QTest::addColumn<QStringList>("installed");     // stand-ins made executable on PATH
     QTest::addColumn<QStringList>("not_runnable");  // files of the right name that cannot run
-    QTest::addColumn<QString>("expected");          // the one that starts, or none
+    QTest::addColumn<QString>("expected");          // the one that starts, or none: the program's own opens
 
     QTest::newRow("GNOME's") << QStringList{"gnome-calculator"} << QStringList{} << "gnome-calculator";
     QTest::newRow("the first in order wins") << QStringList{"xcalc", "qalculate-gtk", "kcalc"} << QStringList{}
@@ -95,12 +98,18 @@ void DesktopServicesTest::calculator()
     QTest::mouseClick(form.Button3, Qt::LeftButton);
     QTest::mouseClick(form.Button3, Qt::LeftButton);
 
+    const QList<Calculator*> own = form.findChildren<Calculator*>();
     if (expected.isEmpty()) {
         QCOMPARE(lines_of(log), QStringList());
-    } else {
-        // Each press starts it again; neither waits for it.
-        QTRY_COMPARE_WITH_TIMEOUT(lines_of(log), QStringList({expected, expected}), 60000);
+        // The program's own, once: the second press raises the one open.
+        QCOMPARE(own.size(), 1);
+        QVERIFY(own.front()->isVisible());
+        QCOMPARE(own.front()->windowTitle(), QStringLiteral("Калькулятор"));
+        return;
     }
+    // Each press starts it again; neither waits for it.
+    QTRY_COMPARE_WITH_TIMEOUT(lines_of(log), QStringList({expected, expected}), 60000);
+    QVERIFY(own.isEmpty());
     QVERIFY(form.isVisible());
     QVERIFY(form.Button3->isEnabled());
 }
@@ -186,6 +195,23 @@ void DesktopServicesTest::termination_signal_before_the_window()
     struct sigaction after {};
     QCOMPARE(::sigaction(SIGTERM, nullptr, &after), 0);
     QCOMPARE(reinterpret_cast<void*>(after.sa_handler), reinterpret_cast<void*>(before.sa_handler));
+}
+
+void DesktopServicesTest::own_calculator_open_at_the_end()
+{
+    // No calculator of the desktop: the program's own opens, and «Закрыть»
+    // still ends the program, the event loop returning 0.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const PathOverride path(dir.path());
+    TForm1 form;
+    form.show();
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTRY_VERIFY(!form.findChildren<Calculator*>().isEmpty() && form.findChildren<Calculator*>().front()->isVisible());
+    QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.Button5, Qt::LeftButton); });
+    // Only a guard against a program that never ends.
+    QTimer::singleShot(120000, qApp, [] { QApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 QTEST_MAIN(DesktopServicesTest)

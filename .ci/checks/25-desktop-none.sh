@@ -4,7 +4,8 @@
 # picks: the shared part and app/desktop_services_none.cpp build on their own
 # with warnings as errors, and a program on Qt's offscreen platform finds them
 # doing nothing: the size at start-up is the toolkit's screen, the mode is
-# not switched, no calculator starts and no termination is ever requested.
+# not switched, «Калькулятор» opens the program's own calculator (none of the
+# desktop's starts) and no termination is ever requested.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 sh tools/install-packages.sh packages-build.txt
@@ -16,10 +17,12 @@ cmake_minimum_required(VERSION 3.25)
 project(desktop_none LANGUAGES CXX)
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_AUTOMOC ON)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 add_executable(desktop_none main.cpp
-  "$PWD/app/desktop_services.cpp" "$PWD/app/desktop_services_none.cpp")
+  "$PWD/app/desktop_services.cpp" "$PWD/app/desktop_services_none.cpp"
+  "$PWD/app/calculator.h" "$PWD/app/calculator.cpp")
 target_include_directories(desktop_none PRIVATE "$PWD")
 target_link_libraries(desktop_none PRIVATE Qt6::Widgets)
 CMAKE
@@ -30,6 +33,7 @@ cat >"$out/main.cpp" <<'CPP'
 
 #include <cstdio>
 
+#include "app/calculator.h"
 #include "app/desktop_services.h"
 
 int main(int argc, char* argv[])
@@ -54,7 +58,10 @@ int main(int argc, char* argv[])
            "the size kept at start-up is not the toolkit's screen");
     expect(screen->size() * screen->devicePixelRatio() == before, "the screen changed at start-up");
     start_calculator(&window);
-    start_calculator(nullptr);
+    start_calculator(&window);
+    expect(window.findChildren<Calculator*>().size() == 1, "not one calculator of the program's own opened");
+    expect(window.findChildren<Calculator*>().value(0) != nullptr && window.findChildren<Calculator*>().value(0)->isVisible(),
+           "the program's own calculator is not shown");
     close_on_termination_signals(&window);
     expect(window.isVisible(), "the window was closed when handed to the termination signals");
     expect(!termination_requested(), "a termination is requested without any signal");

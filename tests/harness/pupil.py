@@ -74,7 +74,7 @@ class Pupil:
         self.expect(lambda shot: field_focused(shot, field), "the clicked field to take the focus")
         self.s.key("End", *["BackSpace"] * 12)
         if text:
-            self.s.run("xdotool", "type", "--delay", "40", text)
+            self.s.type_text(text)
 
     def modal_box(self):
         """Waits for a new top-level window of the program and returns its id."""

@@ -161,6 +161,9 @@ class Session:
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "20", *keys)
 
+    def type_text(self, text):
+        self.run("xdotool", "type", "--delay", "40", text)
+
     def keep_last_shot(self, name):
         if self.last_shot is not None:
             path = os.path.join(self.workdir, name + ".ppm")

@@ -44,43 +44,12 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-
-# Debian's source packages: a deb-src entry beside each of the machine's
-# entries for Debian's own archive, unless one is there already.
-if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q "^Version: $debian_version\$"; then
-  src_list=/etc/apt/sources.list.d/ammeter-lab-deb-src.sources
-  tmp=$(mktemp)
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    [ "$f" = "$src_list" ] && continue
-    # deb822 stanzas signed by Debian's archive keyring, with deb-src types.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /debian-archive-keyring/ && /Types:[^\n]*deb/ {
-           sub(/Types:[^\n]*/, "Types: deb-src"); gsub(/\n#[^\n]*/, ""); print }' "$f" >>"$tmp"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb \(.*debian\.org.*\)$/deb-src \1/p' /etc/apt/sources.list >"$tmp.list"
-    [ -s "$tmp.list" ] && $sudo cp "$tmp.list" /etc/apt/sources.list.d/ammeter-lab-deb-src.list
-    rm -f "$tmp.list"
-  fi
-  [ -s "$tmp" ] && $sudo cp "$tmp" "$src_list"
-  rm -f "$tmp"
-  $sudo apt-get update -q >&2
-fi
-
 # The upstream tarball and Debian's own part of the package (debian/, with
 # its patches), of exactly the version the NOTICE of the packages names.
 src=$cache/src
-mkdir -p "$src"
+sh "$here/../debian-source.sh" "$source_package" "$debian_version" "$src" >&2
 orig=$src/${source_package}_$version+dfsg.orig.tar.xz
 debian=$src/${source_package}_$debian_version.debian.tar.xz
-if [ ! -f "$orig" ] || [ ! -f "$debian" ]; then
-  (cd "$src" && apt-get source --download-only -q "$source_package=$debian_version" >&2) || {
-    echo "qt.sh: Debian's $source_package $debian_version could not be fetched (apt-get source)" >&2
-    exit 1
-  }
-fi
 
 work=$cache/build-$version-$digest
 rm -rf "$work" "$prefix"

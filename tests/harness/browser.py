@@ -1,0 +1,165 @@
+"""The web build in Debian's Chromium, headless, driven through Selenium and
+chromium-driver as a pupil uses it: real pointer clicks and key strokes on
+the page, judged by screenshots of the page read in the window's client frame
+(the canvas that holds the program), as harness.xsession does on X.
+
+The page serves from tools/web/serve.py, which sends the .wasm compressed as
+a school's server would.
+"""
+
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from .core import WAIT_S, Failure, die_with_parent, read_line, skip, stop, wait_for
+from .pixels import Shot
+
+# Flags that keep a headless Chromium to itself: no GPU (WebGL is drawn in
+# software), no network of its own, a new empty profile.
+CHROMIUM_FLAGS = ("--headless", "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-quic",
+                  "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                  "--disable-sync", "--window-size=1200,900")
+SERVER = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web", "serve.py")
+
+
+def skip_without_browser():
+    """Chromium, its driver and Selenium, or the test is skipped."""
+    for tool in ("chromium", "chromedriver"):
+        if shutil.which(tool) is None:
+            skip(f"{tool} is not installed (tools/packages-web-test.txt)")
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        skip("Selenium is not installed for this Python (python3-selenium, tools/packages-web-test.txt)")
+
+
+class BrowserSession:
+    """One page of the program in one browser, with the server it loads from."""
+
+    def __init__(self, site, workdir, flags=()):
+        self.site = site
+        self.flags = tuple(flags)
+        self.workdir = workdir
+        self.server = None
+        self.driver = None
+        self.origin = None
+        self.last_shot = None
+        self.step = "starting"
+        self.address = None
+
+    def start(self):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen([sys.executable, SERVER, self.site], stdout=write_fd,
+                                       stderr=open(os.path.join(self.workdir, "server.log"), "w"),
+                                       preexec_fn=die_with_parent)
+        os.close(write_fd)
+        self.address = read_line(read_fd, "the web server's address", self.server)
+        if self.address is None:
+            raise Failure(f"the web server ended at once (see {self.workdir}/server.log)")
+
+        options = webdriver.ChromeOptions()
+        for flag in CHROMIUM_FLAGS + self.flags:
+            options.add_argument(flag)
+        options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="profile-", dir=self.workdir))
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        options.binary_location = shutil.which("chromium")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+        self.driver.set_script_timeout(WAIT_S)
+
+    def open_page(self, expected="running"):
+        """Loads the page and waits until the program runs in it (or the page
+        has come to the expected state)."""
+        self.driver.get(self.address)
+        wait_for(lambda: self.state() != "loading", "the page to load and start the program")
+        if self.state() != expected:
+            raise Failure(f"the page says {self.state()}: {self.notice_text()}")
+        if expected != "running":
+            return
+        rect = self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top];")
+        self.origin = (round(rect[0]), round(rect[1]))
+
+    def state(self):
+        return self.driver.execute_script("return document.body.dataset.state")
+
+    def notice_text(self):
+        return self.driver.execute_script(
+            "const n = [...document.querySelectorAll('.notice')].find(e => !e.hidden); return n ? n.innerText : '';")
+
+    def save_console(self):
+        """The page's console so far, appended to app.log, the program's
+        output as the harness reports it."""
+        if self.driver is None:
+            return
+        try:
+            entries = self.driver.get_log("browser")
+        except Exception:  # noqa: BLE001  (the browser may be gone already)
+            return
+        with open(os.path.join(self.workdir, "app.log"), "a") as log:
+            for entry in entries:
+                log.write(f"{entry['level']} {entry['message']}\n")
+
+    def cleanup(self):
+        if self.driver is not None:
+            self.save_console()
+            self.driver.quit()
+        stop(self.server)
+
+    # -- what harness.pupil asks of a session
+
+    def assert_running(self):
+        state = self.state()
+        if state != "running":
+            raise Failure(f"the page says {state}, not running: {self.notice_text()}")
+
+    def shot(self):
+        from PIL import Image
+        raw = self.driver.get_screenshot_as_png()
+        image = Image.open(io.BytesIO(raw)).convert("RGB")
+        self.last_shot = Shot(image.tobytes(), image.width, image.height, self.origin or (0, 0), raw)
+        return self.last_shot
+
+    def click(self, point, button=1):
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        self.assert_running()
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(self.origin[0] + point[0], self.origin[1] + point[1])
+        if button == 1:
+            actions.pointer_action.click()
+        else:
+            actions.pointer_action.context_click()
+        actions.perform()
+
+    KEYS = {"End": "END", "BackSpace": "BACKSPACE", "Return": "ENTER", "Home": "HOME",
+            "Tab": "TAB", "Escape": "ESCAPE", "space": "SPACE"}
+
+    def key(self, *keys):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        chain = ActionChains(self.driver)
+        for key in keys:
+            chain.send_keys(getattr(Keys, self.KEYS[key]))
+        chain.perform()
+
+    def type_text(self, text):
+        from selenium.webdriver.common.action_chains import ActionChains
+        chain = ActionChains(self.driver)
+        for character in text:
+            chain.send_keys(character)
+        chain.perform()
+
+    def keep_last_shot(self, name):
+        if self.last_shot is not None:
+            path = os.path.join(self.workdir, name + ".png")
+            with open(path, "wb") as f:
+                f.write(self.last_shot.raw)
+            return path
+        return None

@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""The web build in a real browser, used as a pupil uses it.
+
+    python3 tests/web_test.py SITE LINUX_PROGRAM SCENARIO
+
+SITE is the web build's published folder (build-web/site), served here as a
+school's web server serves it (tools/web/serve.py: the .wasm as
+application/wasm, compressed); LINUX_PROGRAM the Linux build of the same
+sources, whose bench drawing the page's is compared with. Debian's Chromium,
+headless, loads the page through Selenium; every check reads the pixels of a
+screenshot of the page at places of the window's client area, as the Linux
+tests do on X.
+
+  page        the page loads and shows the title screen in a 992 x 669
+              window in the middle of the page
+  bench       "Эксперимент", key 4 and the switch: the needle swings to its
+              reading and rests; the bench drawing is then pixel for pixel
+              the Linux build's in the same state, outside the resistance
+              figure (whose font is drawn by the platform)
+  answers     the answers typed, a full stop becoming a comma: "Проверить"
+              gives the green verdict; an empty reading brings the error box,
+              and the verdict stays
+  all-keys    plugging the fourth key brings the message box; the key stays
+              open and the power goes off
+  calculator  "Калькулятор" opens the program's own calculator, which counts
+  close       "Закрыть" ends the program; the page says so and starts it again
+  no-webgl    in a browser without WebGL the page says in Russian what is
+              missing, instead of starting the program
+
+Exits 0 when every check passed, 1 on the first failure (the screenshots are
+kept in $AMMETER_E2E_KEEP or a temporary folder), 77 (skipped) where the
+browser, its driver or Selenium are missing.
+"""
+
+import os
+import sys
+
+from harness.browser import BrowserSession, skip_without_browser
+from harness.core import Failure, report_failure_tail, run_session, skip, wait_for
+from harness.pixels import plugged, screen_shown, switch_colour, verdict
+from harness.pupil import Pupil, the_bench_works
+from harness.window import (BUTTON5, BUTTON6, CALCULATOR_BUTTON, CLIENT_SIZE, ED_CEN, ED_POK, ED_PRED, TASKS,
+                            bench, key_box)
+from harness.xsession import Session
+
+# The bench drawing Img_osn in the client area, and the resistance figure
+# Lbl_Rm of task 1 on it, with room for its widest text.
+BENCH_DRAWING = (*bench(8, 12), 641, 473)
+RESISTANCE_FIGURE = (*bench(*TASKS[1]["rm_label"]), 60, 30)
+
+
+def is_title_bar(p):
+    """The title bar of a window the web platform frames (a message box, the
+    calculator): the highlight colour (48, 140, 198). The main window has no
+    frame, so none shows while it is alone."""
+    return abs(p[0] - 48) <= 12 and abs(p[1] - 140) <= 12 and abs(p[2] - 198) <= 12
+
+
+def title_bar_pixels(shot):
+    """Pixels of the title bars' colour in rows that hold a run of at least
+    100 of them, where at least 8 such rows make a bar: a title bar is that,
+    and no text, line or picture of the program (the title screen's frame of
+    the ammeter is a line of a like colour)."""
+    total = rows = 0
+    for y in range(CLIENT_SIZE[1]):
+        row = [is_title_bar(p) for p in shot.crop(0, y, CLIENT_SIZE[0], 1)]
+        run = longest = 0
+        for matching in row:
+            run = run + 1 if matching else 0
+            longest = max(longest, run)
+        if longest >= 100:
+            total += sum(row)
+            rows += 1
+    return total if rows >= 8 else 0
+
+
+class WebPupil(Pupil):
+    """A pupil on the page: a message box is a framed window drawn inside
+    the page, closed with Enter."""
+
+    def modal_box(self):
+        self.expect(lambda shot: title_bar_pixels(shot) >= 500, "a message box to appear")
+
+    def close_box(self, _box=None):
+        self.s.key("Return")
+        self.expect(lambda shot: title_bar_pixels(shot) == 0, "the message box to close")
+
+
+def scenario_page(s, _linux):
+    pupil = WebPupil(s)
+    pupil.step("the page shows the title screen in a 992 x 669 window in its middle")
+    pupil.expect_equal(screen_shown, "title", "the title screen")
+    width, height, left, top, view_width, view_height = s.driver.execute_script(
+        "const r = document.getElementById('screen').getBoundingClientRect();"
+        "return [r.width, r.height, r.left, r.top, innerWidth, innerHeight];")
+    if (width, height) != CLIENT_SIZE:
+        raise Failure(f"the window is {width} x {height} on the page, not {CLIENT_SIZE[0]} x {CLIENT_SIZE[1]}")
+    if abs(left - (view_width - width) / 2) > 1 or abs(top - (view_height - height) / 2) > 1:
+        raise Failure(f"the window stands at {left}, {top}, not in the middle of the {view_width} x {view_height} page")
+    if title_bar_pixels(s.shot()) != 0:
+        raise Failure("the main window has a frame of its own on the page")
+    pupil.step("the page is the program's own: its Russian title, its progress bar at the whole")
+    title, language, share = s.driver.execute_script(
+        "return [document.title, document.documentElement.lang, document.getElementById('progress').value];")
+    # The product's name as the build sets it (web_tests.cmake hands it on).
+    expected_title = os.environ.get("AMMETER_PRODUCT_NAME", title)
+    if title != expected_title or not title or language != "ru":
+        raise Failure(f"the page is titled {title!r} in the language {language!r}")
+    if share != 100:
+        raise Failure(f"the progress bar stopped at {share} % although the program runs")
+
+
+def bench_after_key_4_and_the_switch(session, pupil):
+    the_bench_works(pupil)
+    return session.shot().crop(*BENCH_DRAWING), session.last_shot
+
+
+def scenario_bench(s, linux_program):
+    pupil = WebPupil(s)
+    web, web_shot = bench_after_key_4_and_the_switch(s, pupil)
+    if not os.path.exists(linux_program):
+        skip(f"no Linux build of the program at {linux_program} to compare with (sh tools/test.sh builds it)")
+    pupil.step("the bench of the Linux build in the same state, under Xvfb")
+    linux_dir = os.path.join(s.workdir, "linux")
+    os.mkdir(linux_dir)
+    linux_session = Session(linux_program, linux_dir)
+    try:
+        linux_session.start_xvfb()
+        linux_session.start_app()
+        linux_session.find_window()
+        linux, linux_shot = bench_after_key_4_and_the_switch(linux_session, Pupil(linux_session))
+    finally:
+        linux_session.cleanup()
+
+    left, top, width, _ = BENCH_DRAWING
+    fx, fy, fw, fh = RESISTANCE_FIGURE
+    differing = [(left + i % width, top + i // width) for i, (a, b) in enumerate(zip(web, linux)) if a != b]
+    outside_text = [(x, y) for x, y in differing if not (fx <= x < fx + fw and fy <= y < fy + fh)]
+    print(f"   {len(differing)} of {len(web)} pixels differ, {len(outside_text)} outside the resistance figure",
+          flush=True)
+    s.last_shot = web_shot
+    s.keep_last_shot("bench-web")
+    linux_session.keep_last_shot("bench-linux")
+    if outside_text:
+        x, y = outside_text[0]
+        raise Failure(f"{len(outside_text)} pixels of the bench differ from the Linux build's, the first at "
+                      f"{x},{y} of the client area: {web_shot.pixel(x, y)} against {linux_shot.pixel(x, y)} "
+                      f"(both screenshots kept in {s.workdir})")
+
+
+def scenario_answers(s, _linux):
+    pupil = WebPupil(s)
+    the_bench_works(pupil)
+    pupil.step("the right answers, with a full stop that becomes a comma, give the green verdict")
+    pupil.type_into(ED_CEN, "0.05")
+    pupil.type_into(ED_POK, "0,4")
+    pupil.type_into(ED_PRED, "2")
+    s.click(BUTTON6)
+    pupil.expect_equal(verdict, "right", "the green verdict")
+    pupil.step("a wrong reading gives the red verdict")
+    pupil.type_into(ED_POK, "0,5")
+    s.click(BUTTON6)
+    pupil.expect_equal(verdict, "wrong", "the red verdict")
+    pupil.step("an empty reading brings the error box; the verdict stays")
+    pupil.type_into(ED_POK, "")
+    s.click(BUTTON6)
+    pupil.modal_box()
+    pupil.close_box()
+    pupil.expect_equal(verdict, "wrong", "the verdict to keep what it showed")
+    s.assert_running()
+
+
+def scenario_all_keys(s, _linux):
+    pupil = WebPupil(s)
+    the_bench_works(pupil)
+    pupil.step("keys 1 to 3 as well: the fourth plug brings the message box")
+    pupil.plug(2)
+    pupil.expect(lambda shot: plugged(shot, 1, 2), "the plug of key 2")
+    pupil.plug(3)
+    pupil.expect(lambda shot: plugged(shot, 1, 3), "the plug of key 3")
+    pupil.plug(1)
+    pupil.modal_box()
+    pupil.close_box()
+    pupil.step("the key stays open, the power goes off, the needle returns to zero")
+    pupil.expect(lambda shot: not plugged(shot, 1, 1), "no plug over the first gap")
+    pupil.expect_equal(switch_colour, "off", "the switch to show off")
+    pupil.needle_rests_at(1, 0)
+    s.assert_running()
+
+
+def scenario_calculator(s, _linux):
+    pupil = WebPupil(s)
+    pupil.step("«Калькулятор» opens the program's own calculator, framed, on the page")
+    s.click(CALCULATOR_BUTTON)
+    pupil.expect(lambda shot: title_bar_pixels(shot) >= 500, "the calculator to open")
+    calculator = s.shot()
+    pupil.step("it counts: 7 × 6 = typed on the keyboard changes what it shows")
+    s.type_text("7*6")
+    s.key("Return")
+    pupil.expect(lambda shot: shot.crop(0, 0, *CLIENT_SIZE) != calculator.crop(0, 0, *CLIENT_SIZE),
+                 "the calculator to show the result")
+    s.assert_running()
+
+
+def scenario_close(s, _linux):
+    pupil = WebPupil(s)
+    pupil.step("«Закрыть» ends the program; the page says so")
+    s.click(BUTTON5)
+    wait_for(lambda: s.state() == "ended", "the page to say that the program has ended")
+    if "Программа закрыта" not in s.notice_text():
+        raise Failure(f"the page says {s.notice_text()!r} after «Закрыть»")
+    pupil.step("«Запустить снова» starts it again, at the title screen")
+    s.driver.find_element("id", "restart").click()
+    s.open_page()
+    pupil.expect_equal(screen_shown, "title", "the title screen")
+
+
+def scenario_no_webgl(s, _linux):
+    s.step = "the page in a browser without WebGL"
+    text = s.notice_text()
+    if "WebGL" not in text or "браузер" not in text:
+        raise Failure(f"the page says {text!r} where WebGL is missing")
+
+
+SCENARIOS = {"page": scenario_page, "bench": scenario_bench, "answers": scenario_answers,
+             "all-keys": scenario_all_keys, "calculator": scenario_calculator, "close": scenario_close,
+             "no-webgl": scenario_no_webgl}
+# What the browser is started without, and what the page must then say.
+BROWSER_FLAGS = {"no-webgl": ("--disable-webgl", "--disable-webgl2")}
+PAGE_STATE = {"no-webgl": "unsupported"}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
+        print(__doc__)
+        return 2
+    site, linux_program = (os.path.abspath(arg) for arg in sys.argv[1:3])
+    scenario = sys.argv[3]
+    skip_without_browser()
+
+    def run(session):
+        session.start()
+        session.open_page(PAGE_STATE.get(scenario, "running"))
+        SCENARIOS[scenario](session, linux_program)
+
+    def report(failure, session, workdir):
+        session.save_console()
+        report_failure_tail(failure, session, workdir)
+
+    return run_session(lambda workdir: BrowserSession(site, workdir, BROWSER_FLAGS.get(scenario, ())), run, report,
+                       f"{scenario} in the browser", f"ammeter-web-{scenario}-",
+                       keep=os.environ.get("AMMETER_E2E_KEEP"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
