@@ -253,8 +253,13 @@ class Road:
         s.run("xdotool", "type", "--delay", "60", "0.05")
         wait_for(lambda: fields["Цена деления амперметра"].text == "0,05", "the division value typed")
 
+        # Orca tells a focused field by its name and role. Its name alone is
+        # not enough to wait for: Orca reads the answer frame's labels, names
+        # of all three fields among them, when the first field takes the
+        # focus, and on a loaded machine that reading may reach the speech
+        # only after the Tab.
         for name, typed in (("Текущее показание амперметра", "0,4"), ("Предел измерения амперметра", "2")):
-            self.act(f"Tab to {name!r}, then typing", [name], lambda: s.key("Tab"))
+            self.act(f"Tab to {name!r}, then typing", [f"{name} text"], lambda: s.key("Tab"))
             wait_for(lambda: fields[name].has_state(STATE_FOCUSED), f"the focus in {name!r}")
             s.run("xdotool", "type", "--delay", "60", typed)
             wait_for(lambda: fields[name].text == typed, f"{typed!r} typed")
