@@ -16,7 +16,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 flags=(-std=c++20 -Wall -Wextra -Wpedantic -Werror -I.)
 
-sources=(app/desktop_win.cpp answers/number_grammar.cpp)
+sources=(app/desktop_win.cpp answers/number_grammar.cpp answers/decimal_text_charconv.cpp)
 objects=()
 for source in "${sources[@]}"; do
   object=$out/$(basename "$source" .cpp).o
