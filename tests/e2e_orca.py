@@ -23,6 +23,7 @@ Exits 0 when everything was heard, 1 when something was not, and 77
 """
 
 import datetime
+import fcntl
 import html
 import os
 import re
@@ -30,6 +31,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 
 from harness import accessibility as a11y
 from harness.accessibility import STATE_FOCUSED, STATE_SHOWING, wait_for
@@ -95,7 +97,10 @@ class OrcaSession(a11y.AccessibleSession):
             self.env.pop(variable, None)
         env = dict(self.env, LANG=LOCALE, LC_ALL=LOCALE)
         # Not --replace: that would end every other Orca of this user on the
-        # machine, whoever started it. Orca refuses to start beside another.
+        # machine, whoever started it. Orca refuses to start beside another,
+        # so a run of this test in another checkout (a second CI on the same
+        # machine) is waited for; only a desktop's own Orca makes it skip.
+        self.wait_for_other_runs()
         self.orca = self.start_server("orca", ["orca", "--disable", "braille", "--debug-file", self.debug_file],
                                       env=env)
         registry = self.atspi.bus.get_object(a11y.REGISTRY, "/org/a11y/atspi/registry", introspect=False)
@@ -108,6 +113,18 @@ class OrcaSession(a11y.AccessibleSession):
         wait_for(listening, "Orca to listen to the accessibility bus", timeout=ORCA_GUARD_S)
         self.hear(ORCA_IS_ON, since=0, after="Orca's start")
         print(f"Orca {self.orca.pid} is on; its debug file is {self.debug_file}", flush=True)
+
+    def wait_for_other_runs(self):
+        """Takes this user's lock of the test's Orca, waiting while another
+        run of the test holds it. The lock is the open file's and ends with
+        this process, whichever way it ends."""
+        path = os.path.join(tempfile.gettempdir(), f"ammeter-lab-orca-{os.getuid()}.lock")
+        self.orca_lock = open(path, "a")
+        try:
+            fcntl.flock(self.orca_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            print(f"another run of this test has its Orca on; waiting for it to end ({path})", flush=True)
+            fcntl.flock(self.orca_lock, fcntl.LOCK_EX)
 
     def speech_log(self):
         """speech-dispatcher's log as written so far; it only grows, so its
