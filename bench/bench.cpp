@@ -41,24 +41,11 @@ void Bench::choose_task(int task_no)
 
 void Bench::record_key(int n, bool plugged)
 {
-    const qint32 value = plugged ? 1 : 0;
-    switch (n) {
-    case 1:
-        state_.key1 = value;
-        break;
-    case 2:
-        state_.key2 = value;
-        break;
-    case 3:
-        state_.key3 = value;
-        break;
-    case 4:
-        state_.key4 = value;
-        break;
-    default:
+    if (n < 1 || n > 4) {
         Q_ASSERT_X(false, "Bench::record_key", "keys are 1 to 4");
         return;
     }
+    state_.key(n) = plugged ? 1 : 0;
 }
 
 void Bench::reostat()

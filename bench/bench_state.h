@@ -20,9 +20,13 @@ struct BenchState {
     qint32 needle_base = needle_zero(task_table.front()).x();  // needle's left at zero current, bench frame
 
     // Key n, 1 to 4: 1 plugged, 0 open.
-    qint32 key(int n) const
+    qint32 key(int n) const { return this->*key_field(n); }
+    qint32& key(int n) { return this->*key_field(n); }
+
+    // The field that holds key n, 1 to 4.
+    static qint32 BenchState::*key_field(int n)
     {
         Q_ASSERT(n >= 1 && n <= 4);
-        return n == 1 ? key1 : n == 2 ? key2 : n == 3 ? key3 : key4;
+        return n == 1 ? &BenchState::key1 : n == 2 ? &BenchState::key2 : n == 3 ? &BenchState::key3 : &BenchState::key4;
     }
 };
