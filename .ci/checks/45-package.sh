@@ -19,8 +19,14 @@ id=$AMMETER_APP_ID
 # Debian's own package checker; informational tags are shown, not failed on.
 lintian --display-info --fail-on error,warning "$deb"
 
-$sudo apt-get install -y -q --no-install-recommends "./$deb"
-trap '$sudo apt-get remove -y -q ammeter-lab >/dev/null 2>&1 || true' EXIT
+# The package goes into the machine itself: a run of this check in another
+# checkout waits here until this one has removed it again, and apt waits for
+# dpkg while something else (the machine's own upgrades) installs.
+exec 9>"${TMPDIR:-/tmp}/ammeter-lab-package-check.lock"
+flock 9
+apt=(apt-get -o DPkg::Lock::Timeout=900 -y -q)
+$sudo "${apt[@]}" install --no-install-recommends "./$deb"
+trap '$sudo "${apt[@]}" remove ammeter-lab >/dev/null 2>&1 || true' EXIT
 
 fail=0
 problem() { echo "$*" >&2; fail=1; }
@@ -117,7 +123,7 @@ recommended() {  # recommended ENTRY: ENTRY is one of the Recommends, alternativ
 recommended "$calculators" || problem "the package does not recommend the calculators as: $calculators"
 recommended qt6-wayland || problem "the package does not recommend qt6-wayland"
 
-$sudo apt-get remove -y -q ammeter-lab
+$sudo "${apt[@]}" remove ammeter-lab
 trap - EXIT
 [ ! -e /usr/bin/ammeter-lab ] || problem "/usr/bin/ammeter-lab is still there after the removal"
 for size in 48 128 256; do
