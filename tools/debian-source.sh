@@ -44,6 +44,6 @@ if ! apt-cache showsrc "$package" 2>/dev/null | grep -q "^Version: $version"; th
   fi
   [ -s "$tmp" ] && $sudo cp "$tmp" "$src_list"
   rm -f "$tmp"
-  $sudo apt-get update -q
+  sh "$(dirname "$0")/apt-update.sh"
 fi
 (cd "$folder" && apt-get source --download-only -q "$wanted")
