@@ -24,10 +24,9 @@ Uses the MinGW objdump; exits 77 where it is missing.
 
 import os
 import re
-import shutil
 import sys
 
-from harness.core import SKIP, Failure
+from harness.core import Failure, need
 from harness.pe import OBJDUMP, imports, is_pe
 
 # The API sets, which only Windows 8 and later resolve.
@@ -195,9 +194,7 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    if shutil.which(OBJDUMP) is None:
-        print(f"SKIP: {OBJDUMP} is not installed (tools/packages-windows.txt)", flush=True)
-        return SKIP
+    need(OBJDUMP, packages="tools/packages-windows.txt")
     try:
         check_judgement()
         files = check_bundle(sys.argv[1])

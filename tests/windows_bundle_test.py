@@ -20,12 +20,11 @@ they are missing.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
-from harness.core import SKIP, Failure
+from harness.core import Failure, need
 from harness.pe import OBJDUMP, headers, imports
 
 PROGRAM = "ammeter-lab.exe"
@@ -116,10 +115,7 @@ def main():
         print(__doc__)
         return 2
     bundle, version, product_name, qt_major = sys.argv[1:]
-    for tool in (OBJDUMP, "wrestool", "icotool"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (tools/packages-windows.txt)", flush=True)
-            return SKIP
+    need(OBJDUMP, "wrestool", "icotool", packages="tools/packages-windows.txt")
     try:
         check_program(os.path.join(bundle, PROGRAM), version, product_name)
         check_bundle(bundle, qt_major)

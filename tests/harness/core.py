@@ -31,11 +31,12 @@ def skip(why):
     sys.exit(SKIP)
 
 
-def need(*tools):
-    """Skips, naming the tool, when one is not installed here."""
+def need(*tools, packages="tools/packages-test.txt"):
+    """Skips, naming the tool and the package list that installs it, when
+    one is not installed here."""
     for tool in tools:
         if shutil.which(tool) is None:
-            skip(f"{tool} is not installed (see tools/packages-test.txt)")
+            skip(f"{tool} is not installed (see {packages})")
 
 
 def step(text):
