@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +277,27 @@ void TForm1::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+QLineEdit* TForm1::answer_field(QObject* watched) const
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    return field == Ed_cen || field == Ed_pok || field == Ed_pred ? field : nullptr;
+}
+
+QChar TForm1::filtered_key(QLineEdit& field, QChar typed)
+{
+    QChar key = typed;
+    run_guarded([&] {
+        if (&field == Ed_cen) {
+            Ed_cenKeyPress(key);
+        } else if (&field == Ed_pok) {
+            Ed_pokKeyPress(key);
+        } else {
+            Ed_predKeyPress(key);
+        }
+    });
+    return key;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -284,28 +306,38 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             button->click();
             return true;
         }
-        if (auto* field = qobject_cast<QLineEdit*>(watched); field == Ed_cen || field == Ed_pok || field == Ed_pred) {
-            auto* key_event = static_cast<QKeyEvent*>(event);
-            const std::optional<QChar> typed = typed_character(*key_event);
+        if (QLineEdit* field = answer_field(watched)) {
+            const std::optional<QChar> typed = typed_character(*static_cast<QKeyEvent*>(event));
             if (!typed) {
                 return false;  // a key that types nothing: the field handles it as usual
             }
-            QChar key = *typed;
-            run_guarded([&] {
-                if (field == Ed_cen) {
-                    Ed_cenKeyPress(key);
-                } else if (field == Ed_pok) {
-                    Ed_pokKeyPress(key);
-                } else {
-                    Ed_predKeyPress(key);
-                }
-            });
+            const QChar key = filtered_key(*field, *typed);
             if (key == *typed) {
                 return false;  // accepted as typed
             }
             if (!key.isNull()) {
                 field->insert(QString(key));  // accepted as another character
             }
+            return true;
+        }
+    }
+    // Text can also arrive whole, from an input method (the web platform
+    // sends all typed text so, and a desktop input method its composed
+    // text): each character goes through the field's filter as if typed.
+    // While a composition is still open, its preview passes as it is; the
+    // text it ends with is filtered.
+    if (event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        QLineEdit* field = answer_field(watched);
+        if (field != nullptr && !input->commitString().isEmpty() && input->replacementLength() == 0) {
+            for (const QChar typed : input->commitString()) {
+                if (const QChar key = filtered_key(*field, typed); !key.isNull()) {
+                    field->insert(QString(key));
+                }
+            }
+            // Ends the composition's preview, if one was shown, with nothing.
+            QInputMethodEvent end(input->preeditString(), input->attributes());
+            QCoreApplication::sendEvent(field, &end);
             return true;
         }
     }

@@ -147,6 +147,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The answer field that watched is, or null; what the field's key handler
+    // makes of a typed character (a null character: dropped).
+    QLineEdit* answer_field(QObject* watched) const;
+    QChar filtered_key(QLineEdit& field, QChar typed);
+
     void build_strip();
     void build_title_screen();
     void build_procedure_screen();

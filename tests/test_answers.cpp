@@ -2,6 +2,7 @@
 // key filter of the three fields and the reset.
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -76,6 +77,8 @@ private slots:
     void conversion_error();
     void filter_data();
     void filter();
+    void input_method_text_data();
+    void input_method_text();
     void platform_keys_data();
     void platform_keys();
     void non_latin_characters_are_dropped_data();
@@ -419,6 +422,50 @@ void AnswersTest::filter()
             QCOMPARE(each->text(), others);
         }
     }
+}
+
+// Text that arrives whole from an input method (the web platform sends all
+// typed text so): the same filter as typed keys, character by character.
+void AnswersTest::input_method_text_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("preview");  // a composition's preview shown before the text, or none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("full stop becomes comma") << "" << "" << "0.05" << "0,05";
+    QTest::newRow("second comma ignored") << "" << "" << "1,5,3" << "1,53";
+    QTest::newRow("comma in the text already") << "0,5" << "" << ".7" << "0,57";
+    QTest::newRow("letters, signs and blanks ignored") << "" << "" << "-1a+2E e;/ x3" << "123";
+    QTest::newRow("nothing that passes") << "4" << "" << "abc" << "4";
+    QTest::newRow("one character") << "1" << "" << "." << "1,";
+    QTest::newRow("a composition's text") << "2" << "0.5" << "0.5" << "20,5";
+}
+
+void AnswersTest::input_method_text()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, preview);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    QLineEdit* edit = form->Ed_pok;
+    edit->setText(start);
+    edit->setFocus();
+    if (!preview.isEmpty()) {
+        QInputMethodEvent composing(preview, {});
+        QApplication::sendEvent(edit, &composing);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+
+    QCOMPARE(edit->text(), expected);
+    // No preview is left behind: ending any composition draws the same.
+    const QImage drawn = edit->grab().toImage();
+    QInputMethodEvent end;
+    QApplication::sendEvent(edit, &end);
+    QCOMPARE(edit->grab().toImage(), drawn);
 }
 
 void AnswersTest::platform_keys_data()
