@@ -48,59 +48,42 @@ from harness.xsession import Session
 BENCH_DRAWING = (*bench(8, 12), 641, 473)
 RESISTANCE_FIGURE = (*bench(*TASKS[1]["rm_label"]), 60, 30)
 
-
-def is_title_bar(p):
-    """The title bar of a window the web platform frames (a message box, the
-    calculator): the highlight colour (48, 140, 198). The main window has no
-    frame, so none shows while it is alone."""
-    return abs(p[0] - 48) <= 12 and abs(p[1] - 140) <= 12 and abs(p[2] - 198) <= 12
-
-
-def title_bar_pixels(shot):
-    """Pixels of the title bars' colour in rows that hold a run of at least
-    100 of them, where at least 8 such rows make a bar: a title bar is that,
-    and no text, line or picture of the program (the title screen's frame of
-    the ammeter is a line of a like colour)."""
-    total = rows = 0
-    for y in range(CLIENT_SIZE[1]):
-        row = [is_title_bar(p) for p in shot.crop(0, y, CLIENT_SIZE[0], 1)]
-        run = longest = 0
-        for matching in row:
-            run = run + 1 if matching else 0
-            longest = max(longest, run)
-        if longest >= 100:
-            total += sum(row)
-            rows += 1
-    return total if rows >= 8 else 0
+# Whether the main window shows a title bar or a border on the page.
+FRAMES_SCRIPT = """
+const root = document.getElementById('screen').querySelector('#qt-shadow-container').shadowRoot;
+const main = root.querySelector('.qt-window');
+const bar = main.querySelector('.title-bar');
+return (bar && bar.getBoundingClientRect().height > 0) || main.getBoundingClientRect().width > 992;
+"""
 
 
 class WebPupil(Pupil):
-    """A pupil on the page: a message box is a framed window drawn inside
-    the page, closed with Enter."""
+    """A pupil on the page: a message box is a window of its own on the
+    page, framed by the web platform, closed with Enter."""
 
     def modal_box(self):
-        self.expect(lambda shot: title_bar_pixels(shot) >= 500, "a message box to appear")
+        wait_for(lambda: len(self.s.windows()) >= 2, "a message box to appear")
 
     def close_box(self, _box=None):
         self.s.key("Return")
-        self.expect(lambda shot: title_bar_pixels(shot) == 0, "the message box to close")
+        wait_for(lambda: len(self.s.windows()) == 1, "the message box to close")
 
 
 def scenario_page(s, _linux):
     pupil = WebPupil(s)
     pupil.step("the page shows the title screen in a 992 x 669 window in its middle")
     pupil.expect_equal(screen_shown, "title", "the title screen")
-    width, height, left, top, view_width, view_height = s.driver.execute_script(
+    width, height, left, top, view_width, view_height = s.js(
         "const r = document.getElementById('screen').getBoundingClientRect();"
         "return [r.width, r.height, r.left, r.top, innerWidth, innerHeight];")
     if (width, height) != CLIENT_SIZE:
         raise Failure(f"the window is {width} x {height} on the page, not {CLIENT_SIZE[0]} x {CLIENT_SIZE[1]}")
     if abs(left - (view_width - width) / 2) > 1 or abs(top - (view_height - height) / 2) > 1:
         raise Failure(f"the window stands at {left}, {top}, not in the middle of the {view_width} x {view_height} page")
-    if title_bar_pixels(s.shot()) != 0:
+    if s.js(FRAMES_SCRIPT):
         raise Failure("the main window has a frame of its own on the page")
     pupil.step("the page is the program's own: its Russian title, its progress bar at the whole")
-    title, language, share = s.driver.execute_script(
+    title, language, share = s.js(
         "return [document.title, document.documentElement.lang, document.getElementById('progress').value];")
     # The product's name as the build sets it (web_tests.cmake hands it on).
     expected_title = os.environ.get("AMMETER_PRODUCT_NAME", title)
@@ -192,7 +175,7 @@ def scenario_calculator(s, _linux):
     pupil = WebPupil(s)
     pupil.step("«Калькулятор» opens the program's own calculator, framed, on the page")
     s.click(CALCULATOR_BUTTON)
-    pupil.expect(lambda shot: title_bar_pixels(shot) >= 500, "the calculator to open")
+    wait_for(lambda: len(s.windows()) == 2, "the calculator to open")
     calculator = s.shot()
     pupil.step("it counts: 7 × 6 = typed on the keyboard changes what it shows")
     s.type_text("7*6")

@@ -22,6 +22,14 @@ from .pixels import Shot
 CHROMIUM_FLAGS = ("--headless", "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-quic",
                   "--no-first-run", "--disable-background-networking", "--disable-component-update",
                   "--disable-sync", "--window-size=1200,900")
+# The Qt windows shown on the page, as harness users see them: their titles.
+WINDOWS_SCRIPT = """
+const root = document.getElementById('screen').querySelector('#qt-shadow-container');
+if (!root || !root.shadowRoot) return [];
+return [...root.shadowRoot.querySelectorAll('.qt-window')]
+  .filter(w => w.style.display !== 'none' && w.getBoundingClientRect().width > 0)
+  .map(w => { const n = w.querySelector('.window-name'); return n ? n.textContent : ''; });
+"""
 SERVER = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web", "serve.py")
 
 
@@ -83,16 +91,27 @@ class BrowserSession:
             raise Failure(f"the page says {self.state()}: {self.notice_text()}")
         if expected != "running":
             return
-        rect = self.driver.execute_script(
+        rect = self.js(
             "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top];")
         self.origin = (round(rect[0]), round(rect[1]))
 
+    def js(self, script, *args):
+        """Runs script (a function body: it returns its value with return) in
+        the page and gives its value."""
+        return self.driver.execute_script(script, *args)
+
     def state(self):
-        return self.driver.execute_script("return document.body.dataset.state")
+        return self.js("return document.body.dataset.state")
 
     def notice_text(self):
-        return self.driver.execute_script(
+        return self.js(
             "const n = [...document.querySelectorAll('.notice')].find(e => !e.hidden); return n ? n.innerText : '';")
+
+    def windows(self):
+        """The titles of the program's windows on the page, the main window
+        first: the web platform makes each top-level window an element of its
+        own (.qt-window) in the open shadow root of the screen's element."""
+        return self.js(WINDOWS_SCRIPT)
 
     def save_console(self):
         """The page's console so far, appended to app.log, the program's
