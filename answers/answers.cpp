@@ -47,7 +47,9 @@ void Answers::reset()
     controls_.Ed_cen->clear();
     controls_.Ed_pok->clear();
     controls_.Ed_pred->clear();
-    controls_.Lbl_prav->clear();
+    // An empty text rather than clear(): only a new text tells a screen
+    // reader that the label's name has changed.
+    controls_.Lbl_prav->setText(QString());
     fit_verdict(controls_.Lbl_prav);
     emit verdict_shown(QString());
 }

@@ -4,23 +4,366 @@
 // Arial. The desktop services themselves are those of a platform without any
 // (desktop_services_none.cpp): the display mode is the visitor's, no
 // calculator can be started from a page, so the program's own opens, and
-// there is no termination signal to catch.
+// there is no termination signal to catch. The browser's screen reader reads
+// the platform's mirror of the controls in the page, switched on and
+// completed here.
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <private/qaccessiblebridgeutils_p.h>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include "app/desktop_services.h"
 
+// ---------------------------------------------------------------- the screen reader
+
+// Qt's web platform mirrors the accessible controls into the page, for the
+// browser's screen reader: one element per control, in a container of each
+// window's behind its canvas (a button for a button, a check box for a check
+// box, a text field for a field, a read-only text area for a label, a plain
+// element holding the name for anything else). It does so only once its own
+// button has been pressed, an "Enable Screen Reader" hidden first in the
+// page, in English on a Russian page. The mirror shows nothing and takes no
+// focus of the pupil's, so the program presses the button itself, as soon as
+// its event loop runs: the platform fills the mirror from the application's
+// root object, which the loop's start sets.
+//
+// What the platform leaves out is put in from the same accessibility events,
+// once the event loop is free again: the check boxes' and the fields' names
+// (an input element shows no text, so they get a label), the key boxes' marks
+// both ways (the platform only ever adds the attribute), the fields' texts,
+// the unavailable task button, the pictures as pictures, and the names and
+// descriptions that change on them (the needle's reading, the task's
+// schematic). The program's announcements, which the platform would leave as
+// plain elements, one more for each, are said through a live region instead.
+// A control that the screen reader focuses in the page takes the program's
+// focus, so that keys pressed there reach it, and while the screen reader
+// works in the page its focus follows the program's (Tab, a message box); a
+// click on the canvas ends that until the screen reader focuses a control
+// again.
+namespace {
+
+using emscripten::val;
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+// The element that mirrors a control: the platform names it by the control's
+// place among the objects (QAccessibleBridgeUtils::accessibleId).
+std::string element_id(QAccessibleInterface* iface) { return utf8(QAccessibleBridgeUtils::accessibleId(iface)); }
+
+void set_text(val element, const char* property, const std::string& text)
+{
+    if (element[property].as<std::string>() != text) {
+        element.set(property, text);
+    }
+}
+
+// Sets an attribute, or takes it away when the value is empty; an attribute
+// already right is not written again, which a screen reader would take for a
+// change.
+void set_attribute(val element, const char* name, const std::string& value)
+{
+    const val old = element.call<val>("getAttribute", std::string(name));
+    if (value.empty()) {
+        if (!old.isNull()) {
+            element.call<void>("removeAttribute", std::string(name));
+        }
+    } else if (old.isNull() || old.as<std::string>() != value) {
+        element.call<void>("setAttribute", std::string(name), value);
+    }
+}
+
+class PageMirror : public QObject {
+public:
+    explicit PageMirror(QWidget* window) : QObject(window), window_(window)
+    {
+        mirror_ = this;
+        QAccessible::installUpdateHandler(&PageMirror::update);
+        QTimer::singleShot(0, this, [this] { start(); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow_focus(now); });
+    }
+
+    ~PageMirror() override { mirror_ = nullptr; }
+
+    // Every accessibility event of the program: the platform's handling, then
+    // the rest of the mirror. Announcements go to the live region alone.
+    static void update(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (iface && iface->role() == QAccessible::Notification) {
+            if (mirror_ && event->type() == QAccessible::ObjectShow) {
+                mirror_->announce(iface->text(QAccessible::Name));
+            }
+            return;
+        }
+        if (QPlatformAccessibility* platform = platform_accessibility()) {
+            platform->notifyAccessibilityUpdate(event);
+        }
+        if (mirror_ && iface && event->type() != QAccessible::ObjectDestroyed) {
+            mirror_->follow(iface->object());
+        }
+    }
+
+    // The page's events in the mirror: a focus, a change of a check box, and
+    // a press of the pointer anywhere in the program's windows.
+    static void page_event(val event)
+    {
+        if (!mirror_) {
+            return;
+        }
+        const std::string type = event["type"].as<std::string>();
+        const val target = event["target"];
+        const bool mirrored = !target.call<val>("closest", std::string(".qt-window-a11y-container")).isNull();
+        if (type == "pointerdown") {
+            mirror_->in_page_ = mirror_->in_page_ && mirrored;
+            return;
+        }
+        QWidget* widget = mirrored ? mirror_->widget_of(target["id"].as<std::string>()) : nullptr;
+        if (!widget) {
+            return;
+        }
+        if (type == "focusin") {
+            mirror_->in_page_ = true;
+            if (widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus && !widget->hasFocus()) {
+                widget->setFocus(Qt::OtherFocusReason);
+            }
+        } else {
+            mirror_->follow(widget);  // the page has changed a check box's mark: the program's stands
+        }
+    }
+
+private:
+    static QPlatformAccessibility* platform_accessibility()
+    {
+        QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+        return integration ? integration->accessibility() : nullptr;
+    }
+
+    void start()
+    {
+        const val host = val::global("document").call<val>("getElementById", std::string("qt-shadow-container"));
+        QPlatformAccessibility* platform = platform_accessibility();
+        if (host.isNull() || !platform) {
+            return;
+        }
+        const val root = host["shadowRoot"];
+        // The platform's buttons that switch the mirror on, one in each
+        // window: one press switches it on for every window.
+        const val buttons = root.call<val>("querySelectorAll", std::string(".qt-window-a11y-container > button"));
+        if (buttons["length"].as<int>() == 0) {
+            return;
+        }
+        buttons[0].call<void>("click");
+        root_ = root;
+        // From now on a screen reader listens: the program's announcements
+        // are made.
+        platform->setActive(true);
+
+        const val main = element(window_);
+        if (!main.isNull()) {
+            live_ = val::global("document").call<val>("createElement", std::string("div"));
+            live_.call<void>("setAttribute", std::string("role"), std::string("status"));
+            val style = live_["style"];
+            for (const auto& [property, value] : {std::pair{"position", "absolute"}, {"width", "1px"},
+                                                  {"height", "1px"}, {"overflow", "hidden"},
+                                                  {"clipPath", "inset(50%)"}, {"whiteSpace", "nowrap"}}) {
+                style.set(property, std::string(value));
+            }
+            main["parentElement"].call<void>("appendChild", live_);
+        }
+        const val listener = val::module_property("ammeterPageMirrorEvent");
+        for (const char* type : {"focusin", "change"}) {
+            root.call<void>("addEventListener", std::string(type), listener);
+        }
+        root.call<void>("addEventListener", std::string("pointerdown"), listener, true);
+        const QList<QWidget*> widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            follow(widget);
+        }
+    }
+
+    val element(QObject* object) const
+    {
+        QAccessibleInterface* iface = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+        return iface ? root_.call<val>("getElementById", element_id(iface)) : val::null();
+    }
+
+    QWidget* widget_of(const std::string& id) const
+    {
+        if (id.empty()) {
+            return nullptr;
+        }
+        const QList<QWidget*> widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+                iface && element_id(iface) == id) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    // The control's element is brought up to date once events are handled
+    // again: some events come before the change they tell of (a text
+    // inserted), and a run of them is taken in once.
+    void follow(QObject* object)
+    {
+        if (!object || root_.isUndefined()) {
+            return;
+        }
+        changed_.emplace_back(object);
+        if (!pending_) {
+            pending_ = true;
+            QMetaObject::invokeMethod(this, [this] { bring_up_to_date(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void bring_up_to_date()
+    {
+        pending_ = false;
+        const std::vector<QPointer<QObject>> changed = std::exchange(changed_, {});
+        QSet<QObject*> done;
+        for (const QPointer<QObject>& object : changed) {
+            if (!object || done.contains(object.data())) {
+                continue;
+            }
+            done.insert(object.data());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object.data());
+            const val element = this->element(object.data());
+            if (iface && iface->isValid() && !element.isNull()) {
+                bring_up_to_date(iface, element);
+            }
+        }
+    }
+
+    static void bring_up_to_date(QAccessibleInterface* iface, val element)
+    {
+        const std::string name = utf8(iface->text(QAccessible::Name));
+        const QAccessible::State state = iface->state();
+        if (iface->role() == QAccessible::Graphic) {
+            set_attribute(element, "role", "img");  // a picture, called by its name
+            set_attribute(element, "aria-label", name);
+        } else if (element["tagName"].as<std::string>() == "INPUT") {
+            set_attribute(element, "aria-label", name);
+        } else {
+            set_text(element, "textContent", name);
+        }
+        set_attribute(element, "aria-description", utf8(iface->text(QAccessible::Description)));
+        set_attribute(element, "aria-disabled", state.disabled ? "true" : "");
+        switch (iface->role()) {
+        case QAccessible::CheckBox:
+            if (element["checked"].as<bool>() != bool(state.checked)) {
+                element.set("checked", bool(state.checked));
+            }
+            break;
+        case QAccessible::EditableText:
+            set_text(element, "value", utf8(iface->text(QAccessible::Value)));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A live region is read out when its text changes: the same text again
+    // gets a no-break space more or less, so that it is heard again.
+    void announce(const QString& text)
+    {
+        if (live_.isUndefined() || text.isEmpty()) {
+            return;
+        }
+        const QString shown = text == said_ ? text + QChar(0x00A0) : text;
+        said_ = shown;
+        live_.set("textContent", utf8(shown));
+    }
+
+    void follow_focus(QWidget* now)
+    {
+        if (!in_page_ || !now) {
+            return;
+        }
+        // After the platform's own moves of the page's focus, which go to its
+        // input element when the program's focus changes.
+        QMetaObject::invokeMethod(this, [this, widget = QPointer<QWidget>(now)] {
+            if (!in_page_ || !widget || !widget->hasFocus()) {
+                return;
+            }
+            const val element = this->element(widget.data());
+            if (!element.isNull() && !root_["activeElement"].strictlyEquals(element)) {
+                val options = val::object();
+                options.set("preventScroll", true);
+                element.call<void>("focus", options);
+            }
+        }, Qt::QueuedConnection);
+    }
+
+    static inline PageMirror* mirror_ = nullptr;
+    QWidget* window_;
+    val root_ = val::undefined();
+    val live_ = val::undefined();
+    std::vector<QPointer<QObject>> changed_;
+    bool pending_ = false;
+    bool in_page_ = false;  // the screen reader works in the page: its focus follows the program's
+    QString said_;
+};
+
+EMSCRIPTEN_BINDINGS(ammeter_page_mirror)
+{
+    emscripten::function("ammeterPageMirrorEvent", &PageMirror::page_event);
+}
+
+// The mirror of the main window and of every window opened later.
+void mirror_for_screen_readers(QWidget* window) { new PageMirror(window); }
+
+}  // namespace
+
 // ---------------------------------------------------------------- the platform's setting-up
+
+namespace {
+
+// The web platform delivers the page's input events (a click, a key) at
+// once, from the browser's own call into the program. While a handler waits
+// in an event loop of its own (the needle's swing, a message box), the
+// program's stack is set aside until the browser calls it back, and a
+// handler run from the browser's call in that time runs on a fresh stack: a
+// wait of its own there makes the platform drop the stack that was set
+// aside, with the handler that waited on it (the swing that a second click
+// on the switch interrupted never ends, a message box never closes). Queued
+// instead, every event is handled by the event loop that runs, on the
+// program's one stack, as on the desktop: a handler that runs in the middle
+// of a swing returns to it.
+void handle_input_in_the_running_loop()
+{
+    QWindowSystemInterface::setSynchronousWindowSystemEvents(false);
+}
+
+}  // namespace
 
 void prepare_platform()
 {
-    for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
+    handle_input_in_the_running_loop();
+    // Liberation Sans for the program's own texts, and DejaVu Sans, the web
+    // platform's default font, in which the message boxes are written: the
+    // platform's own copy is left out of the link (app/web/web.cmake).
+    for (const char* file :
+         {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf", ":/fonts/DejaVuSans.ttf"}) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -29,9 +372,15 @@ void prepare_platform()
 void prepare_main_window(QWidget* window)
 {
     window->setWindowFlag(Qt::FramelessWindowHint);
+    // The web platform frames every other window itself (the message boxes,
+    // the calculator) and shows its icon in the title bar, Qt's logo where it
+    // has none: the application's icon, which a window without its own
+    // takes, is the main window's.
+    QApplication::setWindowIcon(window->windowIcon());
     // The web platform's event loop never returns to main(): once the last
     // window has closed («Закрыть»), the program ends here, and the page
     // learns it from the runtime's exit (onExit) and says so.
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] { emscripten_force_exit(0); },
                      Qt::QueuedConnection);
+    mirror_for_screen_readers(window);
 }

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """The web build in a real browser, used as a pupil uses it.
 
-    python3 tests/web_test.py SITE LINUX_PROGRAM SCENARIO
+    python3 tests/web_test.py SITE LINUX_PROGRAM SCENARIO [ENGINE]
 
 SITE is the web build's published folder (build-web/site), served here as a
 school's web server serves it (tools/web/serve.py: the .wasm as
 application/wasm, compressed); LINUX_PROGRAM the Linux build of the same
-sources, whose bench drawing the page's is compared with. Debian's Chromium,
-headless, loads the page through Selenium; every check reads the pixels of a
-screenshot of the page at places of the window's client area, as the Linux
-tests do on X.
+sources, whose bench drawing the page's is compared with. ENGINE is the
+browser that loads the page: chromium (the default), Debian's Chromium,
+headless, through Selenium (harness.browser), or firefox (harness.firefox).
+Every check reads the pixels of a screenshot of the page at places of the
+window's client area, as the Linux tests do on X; every scenario ends with
+the page's console free of errors.
 
   page        the page loads and shows the title screen in a 992 x 669
               window in the middle of the page
@@ -29,18 +31,19 @@ tests do on X.
 
 Exits 0 when every check passed, 1 on the first failure (the screenshots are
 kept in $AMMETER_E2E_KEEP or a temporary folder), 77 (skipped) where the
-browser, its driver or Selenium are missing.
+browser, its driver or Selenium are missing, or where the engine cannot be
+started as the scenario needs.
 """
 
 import os
 import sys
 
-from harness.browser import BrowserSession, skip_without_browser
+from harness.browser import ENGINES, WebPupil, page_state, session_class
 from harness.core import Failure, report_failure_tail, run_session, skip, wait_for
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil, the_bench_works
 from harness.window import (BUTTON5, BUTTON6, CALCULATOR_BUTTON, CLIENT_SIZE, ED_CEN, ED_POK, ED_PRED, TASKS,
-                            bench, key_box)
+                            bench)
 from harness.xsession import Session
 
 # The bench drawing Img_osn in the client area, and the resistance figure
@@ -55,18 +58,6 @@ const main = root.querySelector('.qt-window');
 const bar = main.querySelector('.title-bar');
 return (bar && bar.getBoundingClientRect().height > 0) || main.getBoundingClientRect().width > 992;
 """
-
-
-class WebPupil(Pupil):
-    """A pupil on the page: a message box is a window of its own on the
-    page, framed by the web platform, closed with Enter."""
-
-    def modal_box(self):
-        wait_for(lambda: len(self.s.windows()) >= 2, "a message box to appear")
-
-    def close_box(self, _box=None):
-        self.s.key("Return")
-        wait_for(lambda: len(self.s.windows()) == 1, "the message box to close")
 
 
 def scenario_page(s, _linux):
@@ -193,9 +184,10 @@ def scenario_close(s, _linux):
     if "Программа закрыта" not in s.notice_text():
         raise Failure(f"the page says {s.notice_text()!r} after «Закрыть»")
     pupil.step("«Запустить снова» starts it again, at the title screen")
-    s.driver.find_element("id", "restart").click()
-    s.open_page()
+    s.js("document.getElementById('restart').click();")
+    wait_for(lambda: page_state(s) == "running", "the program to start again")
     pupil.expect_equal(screen_shown, "title", "the title screen")
+
 
 
 def scenario_no_webgl(s, _linux):
@@ -208,30 +200,38 @@ def scenario_no_webgl(s, _linux):
 SCENARIOS = {"page": scenario_page, "bench": scenario_bench, "answers": scenario_answers,
              "all-keys": scenario_all_keys, "calculator": scenario_calculator, "close": scenario_close,
              "no-webgl": scenario_no_webgl}
-# What the browser is started without, and what the page must then say.
-BROWSER_FLAGS = {"no-webgl": ("--disable-webgl", "--disable-webgl2")}
+# What each engine is started without, and what the page must then say.
+BROWSER_FLAGS = {"chromium": {"no-webgl": ("--disable-webgl", "--disable-webgl2")}}
 PAGE_STATE = {"no-webgl": "unsupported"}
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
+    if len(sys.argv) not in (4, 5) or sys.argv[3] not in SCENARIOS or sys.argv[4:] and sys.argv[4] not in ENGINES:
         print(__doc__)
         return 2
     site, linux_program = (os.path.abspath(arg) for arg in sys.argv[1:3])
     scenario = sys.argv[3]
-    skip_without_browser()
+    engine = sys.argv[4] if len(sys.argv) == 5 else ENGINES[0]
+    flags = BROWSER_FLAGS.get(engine, {})
+    if scenario in BROWSER_FLAGS[ENGINES[0]] and scenario not in flags:
+        skip(f"no way to start {engine} as the {scenario} scenario needs")
+    session_type = session_class(engine)
 
     def run(session):
         session.start()
         session.open_page(PAGE_STATE.get(scenario, "running"))
         SCENARIOS[scenario](session, linux_program)
+        session.step = "the console at the end"
+        errors = session.console_errors()
+        if errors:
+            raise Failure(f"the page's console has {len(errors)} error(s): " + "; ".join(errors))
 
     def report(failure, session, workdir):
         session.save_console()
         report_failure_tail(failure, session, workdir)
 
-    return run_session(lambda workdir: BrowserSession(site, workdir, BROWSER_FLAGS.get(scenario, ())), run, report,
-                       f"{scenario} in the browser", f"ammeter-web-{scenario}-",
+    return run_session(lambda workdir: session_type(site, workdir, flags.get(scenario, ())), run, report,
+                       f"{scenario} in {engine}", f"ammeter-web-{scenario}-",
                        keep=os.environ.get("AMMETER_E2E_KEEP"))
 
 

@@ -17,3 +17,52 @@ foreach(scenario page bench answers all-keys calculator close no-webgl)
   set_tests_properties(web_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
     ENVIRONMENT "AMMETER_PRODUCT_NAME=${AMMETER_PRODUCT_NAME}")
 endforeach()
+# Actions in the middle of the needle's swing, each made on the page and on
+# the Linux build and compared (tests/web_nested_test.py); one test a case,
+# so that a case that hangs the page fails alone and by name.
+foreach(case switch-up switch-back switch-after-box key-box task fourth-key fourth-key-ok fourth-key-back
+    close)
+  add_test(NAME web_nested_${case}
+    COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_nested_test.py
+      ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${case})
+  set_tests_properties(web_nested_${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endforeach()
+# A random pupil on the page, against the test's model of the bench
+# (tests/web_random_test.py); the seed it prints replays a failed walk.
+add_test(NAME web_random_walk
+  COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_random_test.py ${PROJECT_BINARY_DIR}/site)
+set_tests_properties(web_random_walk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# The published folder as a web app (tests/web_offline_test.py): kept by its
+# service worker for visits without the network, brought up to date when a
+# new version is published, its icon, manifest and title bars, and a page
+# that still works where no worker can be registered.
+foreach(case offline new-version app no-worker)
+  add_test(NAME web_site_${case}
+    COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_offline_test.py ${PROJECT_BINARY_DIR}/site ${case})
+  set_tests_properties(web_site_${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    ENVIRONMENT "AMMETER_PRODUCT_NAME=${AMMETER_PRODUCT_NAME}")
+endforeach()
+
+# What a screen reader finds of the page (tests/web_accessibility_test.py):
+# the browser's accessibility tree on each screen, and the bench's states,
+# announcements and focus as the pupil and the screen reader work it.
+add_test(NAME web_accessibility
+  COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_accessibility_test.py ${PROJECT_BINARY_DIR}/site)
+set_tests_properties(web_accessibility PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# The main scenarios in a second engine, Debian's Firefox ESR, on an X server
+# of its own (harness.firefox): the page, the bench against the Linux
+# build's, the answers, «Закрыть» and the start again, and the switch clicked
+# again during the swing up.
+foreach(scenario page bench answers close)
+  add_test(NAME web_firefox_${scenario}
+    COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py
+      ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario} firefox)
+  set_tests_properties(web_firefox_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    ENVIRONMENT "AMMETER_PRODUCT_NAME=${AMMETER_PRODUCT_NAME}")
+endforeach()
+add_test(NAME web_firefox_nested_switch-up
+  COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_nested_test.py
+    ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} switch-up firefox)
+set_tests_properties(web_firefox_nested_switch-up PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

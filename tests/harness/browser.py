@@ -16,6 +16,7 @@ import tempfile
 
 from .core import WAIT_S, Failure, die_with_parent, read_line, skip, stop, wait_for
 from .pixels import Shot
+from .pupil import Pupil
 
 # Flags that keep a headless Chromium to itself: no GPU (WebGL is drawn in
 # software), no network of its own, a new empty profile.
@@ -31,6 +32,8 @@ return [...root.shadowRoot.querySelectorAll('.qt-window')]
   .map(w => { const n = w.querySelector('.window-name'); return n ? n.textContent : ''; });
 """
 SERVER = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web", "serve.py")
+# The browser engines a page test runs on; the first is the default.
+ENGINES = ("chromium", "firefox")
 
 
 def skip_without_browser():
@@ -42,6 +45,38 @@ def skip_without_browser():
         import selenium  # noqa: F401
     except ImportError:
         skip("Selenium is not installed for this Python (python3-selenium, tools/packages-web-test.txt)")
+
+
+def session_class(engine):
+    """The session class of a browser engine (one of ENGINES). Chromium's
+    tools are checked here, Firefox's by its session when it starts: a test
+    without them is skipped."""
+    if engine == "firefox":
+        from .firefox import FirefoxSession
+        return FirefoxSession
+    skip_without_browser()
+    return BrowserSession
+
+
+def page_state(session):
+    """The page's state, or None while the page is being loaded anew (its
+    document being replaced)."""
+    try:
+        return session.state()
+    except Exception:  # noqa: BLE001  (each driver says it in its own way)
+        return None
+
+
+class WebPupil(Pupil):
+    """A pupil on the page: a message box is a window of its own on the
+    page, framed by the web platform, closed with Enter."""
+
+    def modal_box(self):
+        wait_for(lambda: len(self.s.windows()) >= 2, "a message box to appear")
+
+    def close_box(self, _box=None):
+        self.s.key("Return")
+        wait_for(lambda: len(self.s.windows()) == 1, "the message box to close")
 
 
 class BrowserSession:
@@ -57,6 +92,8 @@ class BrowserSession:
         self.last_shot = None
         self.step = "starting"
         self.address = None
+        self.console = []   # the page's console entries so far, as the driver gives them
+        self.saved = 0      # how many of them app.log has
 
     def start(self):
         from selenium import webdriver
@@ -113,18 +150,30 @@ class BrowserSession:
         own (.qt-window) in the open shadow root of the screen's element."""
         return self.js(WINDOWS_SCRIPT)
 
-    def save_console(self):
-        """The page's console so far, appended to app.log, the program's
-        output as the harness reports it."""
+    def read_console(self):
+        """Takes in the console entries that came since the last reading (the
+        driver hands each entry out once)."""
         if self.driver is None:
             return
         try:
-            entries = self.driver.get_log("browser")
+            self.console += self.driver.get_log("browser")
         except Exception:  # noqa: BLE001  (the browser may be gone already)
-            return
+            pass
+
+    def save_console(self):
+        """The page's console so far, appended to app.log, the program's
+        output as the harness reports it."""
+        self.read_console()
         with open(os.path.join(self.workdir, "app.log"), "a") as log:
-            for entry in entries:
+            for entry in self.console[self.saved:]:
                 log.write(f"{entry['level']} {entry['message']}\n")
+        self.saved = len(self.console)
+
+    def console_errors(self):
+        """The texts of the page's console entries of level error (SEVERE)
+        so far."""
+        self.read_console()
+        return [entry["message"] for entry in self.console if entry["level"] == "SEVERE"]
 
     def cleanup(self):
         if self.driver is not None:
@@ -149,7 +198,9 @@ class BrowserSession:
     def click(self, point, button=1):
         from selenium.webdriver.common.actions.action_builder import ActionBuilder
         self.assert_running()
-        actions = ActionBuilder(self.driver)
+        # The pointer goes to the point at once (Selenium's default takes a
+        # quarter of a second), as the X tests' clicks do.
+        actions = ActionBuilder(self.driver, duration=0)
         actions.pointer_action.move_to_location(self.origin[0] + point[0], self.origin[1] + point[1])
         if button == 1:
             actions.pointer_action.click()

@@ -43,13 +43,13 @@ class Session:
 
     # -- processes
 
-    def start_xvfb(self):
+    def start_xvfb(self, screen="1024x768x24"):
         if shutil.which("Xvfb") is None:
             skip("Xvfb is not installed")
         log = os.path.join(self.workdir, "xvfb.log")
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=open(log, "w"), preexec_fn=die_with_parent)
         os.close(write_fd)
         try:
@@ -155,8 +155,9 @@ class Session:
     def click(self, point, button=1):
         self.assert_running()
         x, y = point
-        self.run("xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
-        self.run("xdotool", "click", str(button))
+        # One xdotool for the move and the click: the click follows the
+        # move at once, as a hand's does.
+        self.run("xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", str(button))
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "20", *keys)
