@@ -79,7 +79,44 @@ class WebPupil(Pupil):
         wait_for(lambda: len(self.s.windows()) == 1, "the message box to close")
 
 
-class BrowserSession:
+class PageSession:
+    """What a session of the page does alike in every browser, on the
+    engine's own js() and last_shot."""
+
+    def state(self):
+        return self.js("return document.body.dataset.state")
+
+    def notice_text(self):
+        return self.js(
+            "const n = [...document.querySelectorAll('.notice')].find(e => !e.hidden); return n ? n.innerText : '';")
+
+    def windows(self):
+        """The titles of the program's windows on the page, the main window
+        first: the web platform makes each top-level window an element of its
+        own (.qt-window) in the open shadow root of the screen's element."""
+        return self.js(WINDOWS_SCRIPT)
+
+    def assert_running(self):
+        state = self.state()
+        if state != "running":
+            raise Failure(f"the page says {state}, not running: {self.notice_text()}")
+
+    def shot_from_png(self, raw):
+        """A screenshot of the page, a PNG, as the harness reads it."""
+        from PIL import Image
+        image = Image.open(io.BytesIO(raw)).convert("RGB")
+        return Shot(image.tobytes(), image.width, image.height, self.origin or (0, 0), raw)
+
+    def keep_last_shot(self, name):
+        if self.last_shot is not None:
+            path = os.path.join(self.workdir, name + ".png")
+            with open(path, "wb") as f:
+                f.write(self.last_shot.raw)
+            return path
+        return None
+
+
+class BrowserSession(PageSession):
     """One page of the program in one browser, with the server it loads from."""
 
     def __init__(self, site, workdir, flags=()):
@@ -137,19 +174,6 @@ class BrowserSession:
         the page and gives its value."""
         return self.driver.execute_script(script, *args)
 
-    def state(self):
-        return self.js("return document.body.dataset.state")
-
-    def notice_text(self):
-        return self.js(
-            "const n = [...document.querySelectorAll('.notice')].find(e => !e.hidden); return n ? n.innerText : '';")
-
-    def windows(self):
-        """The titles of the program's windows on the page, the main window
-        first: the web platform makes each top-level window an element of its
-        own (.qt-window) in the open shadow root of the screen's element."""
-        return self.js(WINDOWS_SCRIPT)
-
     def read_console(self):
         """Takes in the console entries that came since the last reading (the
         driver hands each entry out once)."""
@@ -183,16 +207,8 @@ class BrowserSession:
 
     # -- what harness.pupil asks of a session
 
-    def assert_running(self):
-        state = self.state()
-        if state != "running":
-            raise Failure(f"the page says {state}, not running: {self.notice_text()}")
-
     def shot(self):
-        from PIL import Image
-        raw = self.driver.get_screenshot_as_png()
-        image = Image.open(io.BytesIO(raw)).convert("RGB")
-        self.last_shot = Shot(image.tobytes(), image.width, image.height, self.origin or (0, 0), raw)
+        self.last_shot = self.shot_from_png(self.driver.get_screenshot_as_png())
         return self.last_shot
 
     def click(self, point, button=1):
@@ -226,10 +242,3 @@ class BrowserSession:
             chain.send_keys(character)
         chain.perform()
 
-    def keep_last_shot(self, name):
-        if self.last_shot is not None:
-            path = os.path.join(self.workdir, name + ".png")
-            with open(path, "wb") as f:
-                f.write(self.last_shot.raw)
-            return path
-        return None

@@ -14,7 +14,6 @@ scenarios of tests/web_test.py run unchanged on either engine.
 """
 
 import base64
-import io
 import itertools
 import json
 import os
@@ -24,9 +23,8 @@ import subprocess
 import sys
 import time
 
-from .browser import SERVER, WINDOWS_SCRIPT
+from .browser import SERVER, PageSession
 from .core import WAIT_S, Failure, die_with_parent, need, read_line, skip, stop, tail, wait_for
-from .pixels import Shot
 from .xsession import Session
 
 PACKAGES = "tools/packages-web-test.txt"
@@ -250,7 +248,7 @@ class Bidi:
             pass
 
 
-class FirefoxSession:
+class FirefoxSession(PageSession):
     """One page of the program in Firefox on an X server of its own, with the
     server it loads from."""
 
@@ -383,18 +381,6 @@ class FirefoxSession:
             raise Failure(f"the page's script failed: {details.get('text')}")
         return from_remote(result["result"])
 
-    def state(self):
-        return self.js("return document.body.dataset.state")
-
-    def notice_text(self):
-        return self.js(
-            "const n = [...document.querySelectorAll('.notice')].find(e => !e.hidden); return n ? n.innerText : '';")
-
-    def windows(self):
-        """The titles of the program's windows on the page, the main window
-        first."""
-        return self.js(WINDOWS_SCRIPT)
-
     # -- the console
 
     def read_console(self):
@@ -457,17 +443,9 @@ class FirefoxSession:
 
     # -- what harness.pupil asks of a session
 
-    def assert_running(self):
-        state = self.state()
-        if state != "running":
-            raise Failure(f"the page says {state}, not running: {self.notice_text()}")
-
     def shot(self):
-        from PIL import Image
         data = self.bidi.command("browsingContext.captureScreenshot", {"context": self.context, "origin": "viewport"})
-        raw = base64.b64decode(data["data"])
-        image = Image.open(io.BytesIO(raw)).convert("RGB")
-        self.last_shot = Shot(image.tobytes(), image.width, image.height, self.origin or (0, 0), raw)
+        self.last_shot = self.shot_from_png(base64.b64decode(data["data"]))
         return self.last_shot
 
     def perform(self, *sources):
@@ -492,11 +470,3 @@ class FirefoxSession:
 
     def type_text(self, text):
         self.press(list(text))
-
-    def keep_last_shot(self, name):
-        if self.last_shot is not None:
-            path = os.path.join(self.workdir, name + ".png")
-            with open(path, "wb") as f:
-                f.write(self.last_shot.raw)
-            return path
-        return None
