@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +54,40 @@ void set_description(QWidget* widget, const QString& description)
 
 // ---------------------------------------------------------------- roles and actions
 
+// A press that a screen reader asks for reaches the control as an event of
+// the program's own, queued behind the events that came before it, and is
+// carried out when the event is handled (PressOnRequest).
+QEvent::Type press_request_type()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void request_press(QWidget* control) { QCoreApplication::postEvent(control, new QEvent(press_request_type())); }
+
+// Carries out the press requested of its control, as long as the control is
+// there.
+class PressOnRequest : public QObject {
+public:
+    PressOnRequest(QWidget* control, std::function<void()> press) : QObject(control), press_(std::move(press))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != press_request_type()) {
+            return false;
+        }
+        press_();
+        return true;
+    }
+
+private:
+    std::function<void()> press_;
+};
+
 // The switch: a button whose press does what a left click on it does. The
 // press is carried out once the screen reader's request has been answered, as
 // a click arrives from the event queue: a screen reader that waits for the
@@ -69,7 +106,7 @@ public:
             return;
         }
         if (widget()->isEnabled()) {
-            QMetaObject::invokeMethod(static_cast<ClickArea*>(widget()), &ClickArea::clicked, Qt::QueuedConnection);
+            request_press(widget());
         }
     }
 };
@@ -102,9 +139,8 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        auto* box = static_cast<KeyBox*>(widget());
-        if (box->isEnabled()) {
-            QMetaObject::invokeMethod(box, &KeyBox::left_click, Qt::QueuedConnection);
+        if (widget()->isEnabled()) {
+            request_press(widget());
         }
     }
 };
@@ -136,9 +172,12 @@ void expose_roles(TForm1* form)
             expose(frame, new QAccessibleWidget(frame, QAccessible::Grouping));
         }
     }
-    expose(form->Img_vkl, new SwitchInterface(form->Img_vkl));
+    ClickArea* power_switch = form->Img_vkl;
+    expose(power_switch, new SwitchInterface(power_switch));
+    new PressOnRequest(power_switch, [power_switch] { emit power_switch->clicked(); });
     for (KeyBox* key_box : form->key_boxes()) {
         expose(key_box, new KeyBoxInterface(key_box));
+        new PressOnRequest(key_box, [key_box] { key_box->left_click(); });
     }
 }
 

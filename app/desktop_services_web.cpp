@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -25,13 +26,13 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include "app/desktop_services.h"
+#include "app/waiting_loop_web.h"
 
 // ---------------------------------------------------------------- the screen reader
 
@@ -171,7 +172,7 @@ private:
         if (buttons["length"].as<int>() == 0) {
             return;
         }
-        buttons[0].call<void>("click");
+        press_quietly(buttons[0]);
         root_ = root;
         // From now on a screen reader listens: the program's announcements
         // are made.
@@ -198,6 +199,24 @@ private:
         for (QWidget* widget : widgets) {
             follow(widget);
         }
+    }
+
+    // The platform fills the mirror from the application object down, and
+    // warns on the page's console that the application has no window of its
+    // own to place an element in; its warnings are left out meanwhile.
+    static void press_quietly(val button)
+    {
+        static QLoggingCategory::CategoryFilter previous = nullptr;
+        previous = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+            if (previous) {
+                previous(category);
+            }
+            if (qstrcmp(category->categoryName(), "qt.qpa.accessibility") == 0) {
+                category->setEnabled(QtWarningMsg, false);
+            }
+        });
+        button.call<void>("click");
+        QLoggingCategory::installFilter(previous);
     }
 
     val element(QObject* object) const
@@ -338,27 +357,11 @@ void mirror_for_screen_readers(QWidget* window) { new PageMirror(window); }
 
 namespace {
 
-// The web platform delivers the page's input events (a click, a key) at
-// once, from the browser's own call into the program. While a handler waits
-// in an event loop of its own (the needle's swing, a message box), the
-// program's stack is set aside until the browser calls it back, and a
-// handler run from the browser's call in that time runs on a fresh stack: a
-// wait of its own there makes the platform drop the stack that was set
-// aside, with the handler that waited on it (the swing that a second click
-// on the switch interrupted never ends, a message box never closes). Queued
-// instead, every event is handled by the event loop that runs, on the
-// program's one stack, as on the desktop: a handler that runs in the middle
-// of a swing returns to it.
-void handle_input_in_the_running_loop()
-{
-    QWindowSystemInterface::setSynchronousWindowSystemEvents(false);
-}
-
 }  // namespace
 
 void prepare_platform()
 {
-    handle_input_in_the_running_loop();
+    keep_events_for_the_waiting_loop();
     // Liberation Sans for the program's own texts, and DejaVu Sans, the web
     // platform's default font, in which the message boxes are written: the
     // platform's own copy is left out of the link (app/web/web.cmake).

@@ -10,11 +10,14 @@ Each CASE makes the same actions on the page (SITE, served as in
 tests/web_test.py, in ENGINE: chromium, the default, or firefox) and on the
 Linux build LINUX_PROGRAM under Xvfb, with the resistance box at 1 Ω (keys 2,
 3 and 4 plugged), whose swing of 200 px is the longest. The action of the
-case comes when a glance at the screen shows the needle on its way; where the
-bench at rest could not tell whether it did, the glances after it must show
-what only an action inside the swing brings. Then both programs still answer
-(a further click shows its effect), and both screens show the same bench at
-rest, the one the program's rules give:
+case comes when a glance at the screen shows the needle on its way, and the
+glances after it must show what only an action inside the swing brings (the
+interrupted swing going on, or the needle standing under the message box).
+Where they do not, that is the program's fault if the action was surely
+taken in inside the swing (sooner after the glance than the rest of the swing
+could last); otherwise the case is made again on the program started afresh.
+Then both programs still answer (a further click shows its effect), and both
+screens show the same bench at rest, the one the program's rules give:
 
   switch-up    the switch clicked again during the swing up: the needle swings
                back, the interrupted swing up goes on and swings back in turn;
@@ -64,7 +67,11 @@ ONE_OHM_KEYS = (2, 3, 4)
 SWITCH_AGAIN = (SWITCH[0] - 20, SWITCH[1] - 14)
 # A swing that went by before a glance caught it on its way is made again,
 # up to this many times.
-ATTEMPTS = 5
+ATTEMPTS = 8
+# A case whose action may have come after the swing (the machine being slow
+# to take it in) is made again on a program started afresh, up to this many
+# times.
+TRIES = 3
 # The bench at rest after each case, as bench_seen reads it, where the case
 # does not say otherwise.
 AT_REST = {"screen": "experiment", "task": 1, "switch": "off", "marks": ONE_OHM_KEYS, "needle": 0,
@@ -84,15 +91,34 @@ def valley_while_off(readings):
     return False
 
 
+def at_zero_switched_on(readings):
+    """The needle rests at zero with the switch on: the swing back went on
+    after the swing up inside it."""
+    return readings[-1][1:] == (1, 0, "on")
+
+
 def on_in_task_2(readings):
     """The needle stands off zero in task 2's ammeter with the switch off:
     the swing up went on at the new task's place."""
     return any(task == 2 and switch == "off" and d is not None and d > 0 for _, task, d, switch in readings)
 
 
+class NotSeen(Failure):
+    """What only an action inside the swing brings did not show: a fault of
+    the program if the action surely came inside it, else a sign that it came
+    too late."""
+
+
+class TooLate(Exception):
+    """The action may have come after the swing: the case is made again on
+    a program started afresh."""
+
+
 # What each proof looks for, in words.
 SHOWS = {valley_while_off: "the interrupted swing up going on after the swing back inside it",
-         on_in_task_2: "the interrupted swing up going on in task 2's ammeter"}
+         on_in_task_2: "the interrupted swing up going on in task 2's ammeter",
+         at_zero_switched_on: "the needle at rest at zero with the switch on, the interrupted swing back having "
+                              "gone on"}
 
 
 def click(target):
@@ -112,8 +138,8 @@ def box_waits(close):
         task, deflection, _ = rest(pupil.s, "the needle to stand while the message box is open")
         print(f"   with the message box open the needle stands at {deflection} px", flush=True)
         if task != 1 or not 0 < deflection < FULL_SCALE:
-            raise Failure(f"with the message box open the needle stands at {deflection} px of task {task}, "
-                          "not where the swing up was")
+            raise NotSeen(f"with the message box open the needle stands at {deflection} px of task {task}, "
+                          "not on its way")
         close(pupil, box)
     return then
 
@@ -157,11 +183,12 @@ def fourth_key_refused(pupil):
 # program ends); shows: what the glances from the action to the rest must
 # show of the interrupted swing, if anything.
 Case = collections.namedtuple("Case", "start swing within act then seen shows")
-UP, BACK = (0, 60), (150, FULL_SCALE)
+UP, BACK = (0, 80), (120, FULL_SCALE)
 CASES = {
     "switch-up": Case(switch_on, "up", UP, click(SWITCH_AGAIN), None, {}, valley_while_off),
-    "switch-back": Case(switch_off, "back", BACK, click(SWITCH_AGAIN), None, {"switch": "on"}, None),
-    "switch-after-box": Case(fourth_key_refused, "back", BACK, click(SWITCH_AGAIN), None, {"switch": "on"}, None),
+    "switch-back": Case(switch_off, "back", BACK, click(SWITCH_AGAIN), None, {"switch": "on"}, at_zero_switched_on),
+    "switch-after-box": Case(fourth_key_refused, "back", BACK, click(SWITCH_AGAIN), None, {"switch": "on"},
+                             at_zero_switched_on),
     "key-box": Case(switch_on, "up", UP, plug(3), None, {"marks": (2, 4), "plugs": (2, 4)}, valley_while_off),
     "task": Case(switch_on, "up", UP, click(TASK_BUTTONS[2]), None, {"task": 2}, on_in_task_2),
     "fourth-key": Case(switch_on, "up", UP, plug(1), box_waits(with_enter), {}, None),
@@ -225,9 +252,15 @@ def act_during_swing(pupil, case):
             print(f"   the action at {deflection} px of the swing {case.swing} (attempt {attempt}; glances so far: "
                   f"{trail(readings)}), taken in {took:.2f} s after the glance; the swing had at least "
                   f"{to_go:.2f} s to go", flush=True)
+            inside = took < to_go
             if case.then is not None:
-                case.then(pupil)
-            return took < to_go
+                try:
+                    case.then(pupil)
+                except NotSeen as failure:
+                    if not inside or isinstance(s, Session):
+                        raise TooLate(str(failure)) from None
+                    raise
+            return inside
         print(f"   the swing went by between two glances ({[r[2] for r in readings]}); again", flush=True)
         if case.swing == "up":
             settle(s, (1, FULL_SCALE, "on"))
@@ -255,15 +288,18 @@ def run_case(pupil, case, side):
     one_ohm(pupil)
     pupil.step(f"{side}: the action during the swing {case.swing}")
     inside = act_during_swing(pupil, case)
-    if not inside and not isinstance(s, Session):
-        raise Failure("the action was not taken in soon enough after the glance to be sure it came inside the "
-                      "swing: the machine is too loaded for this test")
     if case.seen is None:
-        return None, inside
+        if not inside and not isinstance(s, Session):
+            raise TooLate("the program may have ended after the swing")
+        return None
     after = watch(s, resting, "the bench to come to rest")
     print(f"   after the action: {trail(after)}", flush=True)
     if case.shows is not None and not case.shows(after):
-        raise Failure(f"{side}: the glances after the action do not show {SHOWS[case.shows]}: {trail(after)}")
+        if not inside or isinstance(s, Session):
+            # On X the program takes the click in its own time, and the
+            # glances are slower: not seeing it there is taken for lateness.
+            raise TooLate(f"the glances after it do not show {SHOWS[case.shows]}")
+        raise NotSeen(f"{side}: the glances after the action do not show {SHOWS[case.shows]}: {trail(after)}")
     pupil.step(f"{side}: the bench at rest")
     seen = read_bench(s)
     pupil.step(f"{side}: the program answers: «Ход работы» and «Эксперимент» show their screens")
@@ -272,7 +308,7 @@ def run_case(pupil, case, side):
     again = read_bench(s)
     if again != seen:
         raise Failure(f"{side}: back on the experiment screen the bench shows {again}, before {seen}")
-    return seen, inside
+    return seen
 
 
 def read_bench(s):
@@ -287,23 +323,44 @@ def windows(s):
     return s.visible_windows() if isinstance(s, Session) else s.windows()
 
 
+def made_afresh(side, run):
+    """run(attempt) for the case on one side, made again (on a program
+    started afresh) while the action may have come after the swing."""
+    for attempt in range(1, TRIES + 1):
+        try:
+            return run(attempt)
+        except TooLate as late:
+            last = late
+            print(f"   {side}: the action may have been taken in after the swing ({late}); "
+                  "the case again, on the program started afresh", flush=True)
+    raise Failure(f"{side}: in {TRIES} tries the action was never surely taken in inside the swing, the last time "
+                  f"{last}: the machine is too loaded for this test")
+
+
 def linux_side(case, linux_program, workdir):
-    session = Session(linux_program, workdir)
-    try:
-        session.start_xvfb()
-        session.start_app()
-        session.find_window()
-        seen, inside = run_case(Pupil(session), case, "Linux")
-        if seen is None:
-            session.ends_with_status_0("«Закрыть» during the swing")
-            print("   the Linux build ended with status 0", flush=True)
-        return seen, inside
-    finally:
-        session.cleanup()
+    def run(attempt):
+        session = Session(linux_program, os.path.join(workdir, str(attempt)))
+        os.makedirs(session.workdir)
+        try:
+            session.start_xvfb()
+            session.start_app()
+            session.find_window()
+            seen = run_case(Pupil(session), case, "Linux")
+            if seen is None:
+                session.ends_with_status_0("«Закрыть» during the swing")
+                print("   the Linux build ended with status 0", flush=True)
+            return seen
+        finally:
+            session.cleanup()
+    return made_afresh("Linux", run)
 
 
 def web_side(s, case):
-    seen, _ = run_case(WebPupil(s), case, "the page")
+    def run(attempt):
+        if attempt > 1:
+            s.open_page()
+        return run_case(WebPupil(s), case, "the page")
+    seen = made_afresh("the page", run)
     if seen is not None:
         if s.js("return 6 * 7") != 42:
             raise Failure("the page's script does not answer")
@@ -337,7 +394,7 @@ def main():
     def run(session):
         linux_dir = os.path.join(session.workdir, "linux")
         os.makedirs(linux_dir, exist_ok=True)
-        linux, linux_inside = linux_side(case, linux_program, linux_dir)
+        linux = linux_side(case, linux_program, linux_dir)
         session.start()
         session.open_page()
         web = web_side(session, case)
@@ -345,9 +402,7 @@ def main():
         step(f"Linux: {linux}")
         step(f"the page: {web}")
         if linux != expected:
-            raise Failure(f"the Linux build shows {linux}, the program's rules give {expected}" +
-                          ("" if linux_inside else " (its action may have come after the swing: the machine is "
-                           "too loaded for this test)"))
+            raise Failure(f"the Linux build shows {linux}, the program's rules give {expected}")
         if web != linux:
             raise Failure(f"the page shows {web}, the Linux build {linux}")
         errors = session.console_errors()

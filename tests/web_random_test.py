@@ -58,7 +58,7 @@ NESTED = 0.8
 BESIDE_THE_BOX = 0.25
 # How often, after that, one more action that changes nothing of the bench
 # follows inside the swing.
-ASIDE = 0.5
+ASIDE = 0.7
 # How often a key action goes to an open key, and how often the pupil, away
 # from the bench, goes back to it.
 PLUGGING = 0.7

@@ -27,21 +27,11 @@ foreach(case switch-up switch-back switch-after-box key-box task fourth-key four
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${case})
   set_tests_properties(web_nested_${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
-# Not run for now: these cases, and the random walk, still meet a fault of the
-# web build that is not mended yet. Qt 6.8's web platform resumes a waiting
-# handler (the swing's pause, a message box) from a browser timer; an event
-# that comes before that timer runs is handled at once on a fresh stack, and a
-# wait there drops the handler that was waiting (its swing never goes on, a
-# message box never closes). They fail now and then, the switch-after-box
-# case mostly; they are kept so that the fault's mending can be seen, and run
-# by hand once this is taken out.
-set_tests_properties(web_nested_switch-back web_nested_switch-after-box web_nested_key-box
-  web_nested_fourth-key web_nested_fourth-key-ok web_nested_fourth-key-back PROPERTIES DISABLED TRUE)
 # A random pupil on the page, against the test's model of the bench
 # (tests/web_random_test.py); the seed it prints replays a failed walk.
 add_test(NAME web_random_walk
   COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_random_test.py ${PROJECT_BINARY_DIR}/site)
-set_tests_properties(web_random_walk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 DISABLED TRUE)
+set_tests_properties(web_random_walk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 
 # The published folder as a web app (tests/web_offline_test.py): kept by its
 # service worker for visits without the network, brought up to date when a

@@ -133,12 +133,13 @@ find_program(AMMETER_BROTLI brotli REQUIRED)
 # nearly every function for one, which doubles the code. The parts below
 # never call anything that could wait: they neither send events nor emit
 # signals, so no handler of the program runs under them. They are left as
-# they are (a sixth of the code Asyncify adds; the names are the .wasm's,
+# they are (a quarter of the code Asyncify adds; the names are the .wasm's,
 # with * for any text). A name listed wrongly would break the program when
 # an event loop waits under it: a build with
-# -DAMMETER_WEB_ASYNCIFY_CHECKS=ON checks every call that returns in a listed
-# function, and its program stops at once with "RuntimeError: unreachable"
-# on the page's console where one returns while Asyncify unwinds the stack.
+# -DAMMETER_WEB_ASYNCIFY_CHECKS=ON checks after each call in a function that
+# Asyncify left as it was that the stack is not being unwound, and its
+# program stops at once with "RuntimeError: unreachable" on the page's
+# console where it is (run the browser tests on it after changing the list).
 set(AMMETER_WEB_ASYNCIFY_REMOVE
   # the libraries under Qt: FreeType, HarfBuzz (with Qt's font functions for
   # it), libpng, zlib, PCRE2, double-conversion

@@ -1,0 +1,172 @@
+// The web platform has one stack for the program, and a handler that waits in
+// an event loop of its own (the needle's swing pausing between steps, a
+// message box) sets that stack aside until the browser calls the program
+// back. Whatever the browser calls in the meantime (a timer that fell due, the
+// platform's handling of queued events, the page's typed text) runs on a fresh
+// stack, and a handler run there that waits in turn makes the platform drop
+// the stack that was set aside, with the handler that waited on it: the swing
+// that a second click on the switch interrupted never goes on, a message box
+// opened in a swing never closes.
+//
+// So every event that can run a handler of the program is kept back while a
+// stack is set aside, and handed on, in the order it came, once the loop that
+// waits runs again on its own stack. A handler then runs inside the wait it
+// interrupted and returns to it, as on the desktop. Painting and the
+// window's other news go on meanwhile: they run no handler of the program.
+
+#include "app/waiting_loop_web.h"
+
+#include <deque>
+#include <memory>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimerEvent>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <emscripten.h>
+
+// Qt's own way to hand on an event as the window system's.
+bool qt_sendSpontaneousEvent(QObject* receiver, QEvent* event);
+
+namespace {
+
+// True while a stack of the program is set aside: the runtime keeps its
+// record of that stack from the moment it begins to be unwound until it has
+// been wound back.
+EM_JS(bool, a_stack_is_set_aside, (), { return !!Asyncify.currData; });
+
+// The events that can run a handler of the program: the page's input, which
+// reaches a window first and is handed by it to its controls, the typed text,
+// which reaches the focused field at once, shortcuts, timers, and the
+// program's own events (a press that a screen reader asked for).
+bool can_run_a_handler(const QObject* receiver, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return receiver->isWindowType();
+    case QEvent::InputMethod:
+    case QEvent::Shortcut:
+    case QEvent::Timer:
+        return true;
+    default:
+        return event->type() >= QEvent::User;
+    }
+}
+
+class EventsKeptForTheWaitingLoop : public QObject {
+public:
+    explicit EventsKeptForTheWaitingLoop(QObject* parent) : QObject(parent)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver == this || !can_run_a_handler(receiver, event) || !a_stack_is_set_aside()) {
+            return false;
+        }
+        keep(receiver, *event);
+        return true;
+    }
+
+    // The request to hand the kept events on: taken up by the loop that
+    // waits, once it runs again. Taken up on a fresh stack, it is asked
+    // again: the asking wakes the loop that waits.
+    bool event(QEvent* event) override
+    {
+        if (event->type() != hand_on_type()) {
+            return QObject::event(event);
+        }
+        hand_on_asked_ = false;
+        if (a_stack_is_set_aside()) {
+            ask_to_hand_on();
+        } else {
+            hand_on();
+        }
+        return true;
+    }
+
+private:
+    struct Kept {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
+    static QEvent::Type hand_on_type()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    void keep(QObject* receiver, const QEvent& event)
+    {
+        // A timer that is not handed on falls due again: it is kept once.
+        if (event.type() == QEvent::Timer) {
+            const int timer = static_cast<const QTimerEvent&>(event).timerId();
+            for (const Kept& kept : kept_) {
+                if (kept.receiver == receiver && kept.event->type() == QEvent::Timer &&
+                    static_cast<const QTimerEvent&>(*kept.event).timerId() == timer) {
+                    return;
+                }
+            }
+        }
+        kept_.push_back({receiver, std::unique_ptr<QEvent>(event.clone())});
+        ask_to_hand_on();
+    }
+
+    void ask_to_hand_on()
+    {
+        if (!hand_on_asked_) {
+            hand_on_asked_ = true;
+            QCoreApplication::postEvent(this, new QEvent(hand_on_type()));
+        }
+    }
+
+    // One at a time, from the front: a handler that waits while the rest
+    // are still kept hands them on from inside its own wait, in their order.
+    void hand_on()
+    {
+        while (!kept_.empty()) {
+            Kept next = std::move(kept_.front());
+            kept_.pop_front();
+            if (!next.receiver) {
+                continue;
+            }
+            if (next.event->spontaneous()) {
+                qt_sendSpontaneousEvent(next.receiver, next.event.get());
+            } else {
+                QCoreApplication::sendEvent(next.receiver, next.event.get());
+            }
+        }
+    }
+
+    std::deque<Kept> kept_;
+    bool hand_on_asked_ = false;
+};
+
+}  // namespace
+
+void keep_events_for_the_waiting_loop()
+{
+    // The page's input is queued for the event loop rather than handled in
+    // the browser's own call, so that it comes through the same door.
+    QWindowSystemInterface::setSynchronousWindowSystemEvents(false);
+    new EventsKeptForTheWaitingLoop(QCoreApplication::instance());
+}
