@@ -3,17 +3,16 @@
 #include <QMessageBox>
 
 #include "app/app_title.h"
-#include "app/mainUnit.h"
 
-void show_default_error(const QString& message)
+void show_default_error(QWidget* window, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, app_title(), message + QLatin1Char('.'), QMessageBox::Ok, Form1);
+    QMessageBox box(QMessageBox::Critical, app_title(), message + QLatin1Char('.'), QMessageBox::Ok, window);
     // The message quotes what the pupil pasted: show it as it is, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-void report_handler_error(const std::exception& error)
+void report_handler_error(QWidget* window, const std::exception& error)
 {
-    show_default_error(QString::fromUtf8(error.what()));
+    show_default_error(window, QString::fromUtf8(error.what()));
 }

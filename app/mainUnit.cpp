@@ -23,8 +23,6 @@
 #include "display/needle.h"
 #include "display/surface.h"
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 constexpr QSize client_size(992, 669);
@@ -67,7 +65,6 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       pictures(picture_scale(devicePixelRatioF()))
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("  Измерение силы тока амперметром"));
     setWindowIcon(QIcon(pictures.icon));
@@ -97,28 +94,25 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1()
 {
     FormDestroy();
-    if (Form1 == this) {
-        Form1 = nullptr;
-    }
 }
 
 void TForm1::connect_controls()
 {
-    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded(this, [this] { Button4Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded(this, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded(this, [this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded(this, [this] { Button3Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded(this, [this] { Button5Click(); }));
 
-    connect(CheckBox1, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox1MouseUp(b); }); });
-    connect(CheckBox2, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox2MouseUp(b); }); });
-    connect(CheckBox3, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox3MouseUp(b); }); });
-    connect(CheckBox4, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded([&] { CheckBox4MouseUp(b); }); });
-    connect(Button8, &QPushButton::clicked, this, guarded([this] { Button8Click(); }));
-    connect(Button9, &QPushButton::clicked, this, guarded([this] { Button9Click(); }));
-    connect(Button10, &QPushButton::clicked, this, guarded([this] { Button10Click(); }));
+    connect(CheckBox1, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox1MouseUp(b); }); });
+    connect(CheckBox2, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox2MouseUp(b); }); });
+    connect(CheckBox3, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox3MouseUp(b); }); });
+    connect(CheckBox4, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox4MouseUp(b); }); });
+    connect(Button8, &QPushButton::clicked, this, guarded(this, [this] { Button8Click(); }));
+    connect(Button9, &QPushButton::clicked, this, guarded(this, [this] { Button9Click(); }));
+    connect(Button10, &QPushButton::clicked, this, guarded(this, [this] { Button10Click(); }));
 
-    connect(Img_vkl, &ClickArea::clicked, this, guarded([this] { Img_vklClick(); }));
+    connect(Img_vkl, &ClickArea::clicked, this, guarded(this, [this] { Img_vklClick(); }));
 
     for (QLineEdit* field : {Ed_cen, Ed_pok, Ed_pred}) {
         field->installEventFilter(this);
@@ -126,8 +120,8 @@ void TForm1::connect_controls()
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->installEventFilter(this);  // Enter presses a focused button
     }
-    connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
-    connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
+    connect(Button6, &QPushButton::clicked, this, guarded(this, [this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guarded(this, [this] { Button7Click(); }));
 }
 
 // The window's views follow the bench, in the order of each action: the
@@ -286,7 +280,7 @@ QLineEdit* TForm1::answer_field(QObject* watched) const
 QChar TForm1::filtered_key(QLineEdit& field, QChar typed)
 {
     QChar key = typed;
-    run_guarded([&] {
+    run_guarded(this, [&] {
         if (&field == Ed_cen) {
             Ed_cenKeyPress(key);
         } else if (&field == Ed_pok) {

@@ -170,6 +170,3 @@ private:
     bool quitting_ = false;
     bool frame_centred_ = false;
 };
-
-// The one main window of the program, while it exists.
-extern TForm1* Form1;

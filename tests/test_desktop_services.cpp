@@ -155,7 +155,7 @@ void DesktopServicesTest::termination_signal_closes_the_window()
                     box->close();
                 }
             });
-            show_default_error(QStringLiteral("'' is not a valid floating point value"));
+            show_default_error(form.get(), QStringLiteral("'' is not a valid floating point value"));
             box_returned = true;
         });
         QTRY_VERIFY_WITH_TIMEOUT(box_returned, 60000);

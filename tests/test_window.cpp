@@ -155,7 +155,6 @@ void WindowTest::controls()
 void WindowTest::window_frame()
 {
     QCOMPARE(form->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(Form1, form);
     QCOMPARE(form->size(), QSize(992, 669));
     QCOMPARE(form->minimumSize(), QSize(992, 669));
     QCOMPARE(form->maximumSize(), QSize(992, 669));
@@ -385,7 +384,7 @@ void WindowTest::error_in_a_handler_is_reported_and_the_program_goes_on()
 {
     QPushButton trigger;
     bool rest_of_handler_ran = false;
-    QObject::connect(&trigger, &QPushButton::clicked, &trigger, guarded([&] {
+    QObject::connect(&trigger, &QPushButton::clicked, &trigger, guarded(form, [&] {
                          throw std::invalid_argument("'x' is not a valid floating point value");
                          rest_of_handler_ran = true;
                      }));

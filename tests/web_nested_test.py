@@ -50,8 +50,8 @@ import os
 import sys
 import time
 
-from harness.bench_view import (FULL_SCALE, STEP, bench_seen, box_button, rest, resting, still_to_go, taken_in,
-                                watch)
+from harness.bench_view import (FULL_SCALE, STEP, bench_seen, box_button, rest, resting, standing, still_to_go,
+                                taken_in, watch)
 from harness.browser import ENGINES, WebPupil, page_state, session_class
 from harness.core import Failure, report_failure_tail, run_session, skip, step, wait_for
 from harness.pixels import plugged, screen_shown
@@ -135,7 +135,7 @@ def box_waits(close):
     closes it."""
     def then(pupil):
         box = pupil.modal_box()
-        task, deflection, _ = rest(pupil.s, "the needle to stand while the message box is open")
+        task, deflection, _ = rest(pupil.s, "the needle to stand while the message box is open", standing)
         print(f"   with the message box open the needle stands at {deflection} px", flush=True)
         if task != 1 or not 0 < deflection < FULL_SCALE:
             raise NotSeen(f"with the message box open the needle stands at {deflection} px of task {task}, "

@@ -37,7 +37,7 @@ import random
 import sys
 import time
 
-from harness.bench_view import (FULL_SCALE, at_a_glance, bench_seen, box_button, glance, resting, still_to_go, taken_in,
+from harness.bench_view import (FULL_SCALE, at_a_glance, bench_seen, box_button, glance, standing, still_to_go, taken_in,
                                 watch)
 from harness.browser import ENGINES, session_class
 from harness.core import STARTED, Failure, report_failure_tail, run_session, step, wait_for
@@ -277,7 +277,7 @@ class Walk:
         the swing ends."""
         m = self.model
         _, task, deflection, switch = readings[-1]
-        return (task, switch) == (m.task, m.switch()) and deflection in m.needles() and resting(readings, REST_SPAN)
+        return (task, switch) == (m.task, m.switch()) and deflection in m.needles() and standing(readings, REST_SPAN)
 
     def on_its_way(self, swing, span, nested):
         """Glances until the needle is seen on its way in the swing (returns

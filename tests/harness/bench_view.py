@@ -157,7 +157,7 @@ def watch(session, until, what, timeout=WAIT_S):
             raise Failure(f"timed out waiting for {what}; the last glances: {[r[1:] for r in readings[-5:]]}")
 
 
-def resting(readings, span=0.4):
+def standing(readings, span=0.4):
     """The last glances show the same task, needle and switch for span
     seconds: nothing moves."""
     last = readings[-1]
@@ -171,10 +171,19 @@ def resting(readings, span=0.4):
     return False
 
 
-def rest(session, what="the needle to come to rest"):
-    """Waits until nothing moves on the bench and gives the last glance's
+def resting(readings, span=0.4):
+    """Nothing moves, and the bench stands as it can at rest: a needle off
+    zero with the switch off is on its way back however long it stands (a
+    loaded machine may hold the program up for longer than span)."""
+    last = readings[-1]
+    return not (last[3] == "off" and last[2] != 0) and standing(readings, span)
+
+
+def rest(session, what="the needle to come to rest", until=resting):
+    """Waits until nothing moves on the bench (until: resting, or standing
+    where the needle may stand in mid-swing) and gives the last glance's
     task, deflection and switch."""
-    return watch(session, resting, what)[-1][1:]
+    return watch(session, until, what)[-1][1:]
 
 
 def box_button(session):
