@@ -15,6 +15,7 @@
 #include "answers/answers.h"
 #include "app/accessibility.h"
 #include "app/app_title.h"
+#include "app/build_facts.h"
 #include "app/desktop_services.h"
 #include "app/error_handler.h"
 #include "app/key_box.h"
@@ -66,7 +67,7 @@ TForm1::TForm1(QWidget* parent)
       pictures(picture_scale(devicePixelRatioF()))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("  Измерение силы тока амперметром"));
+    setWindowTitle(QString::fromUtf8(build_facts::window_title));
     setWindowIcon(QIcon(pictures.icon));
     setPalette(light_palette());
     setAutoFillBackground(true);

@@ -33,6 +33,8 @@
 #include <unistd.h>
 #endif
 
+#include "app/build_facts.h"
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -78,7 +80,7 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     {
-        setWindowTitle(QStringLiteral("  Измерение силы тока амперметром"));
+        setWindowTitle(QString::fromUtf8(build_facts::window_title));
         QPalette white = palette();
         white.setColor(QPalette::Window, Qt::white);
         setPalette(white);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/build_facts.h"
 #include "app/error_handler.h"
 #include "app/mainUnit.h"
 #include "app/key_box.h"
@@ -158,7 +159,7 @@ void WindowTest::window_frame()
     QCOMPARE(form->size(), QSize(992, 669));
     QCOMPARE(form->minimumSize(), QSize(992, 669));
     QCOMPARE(form->maximumSize(), QSize(992, 669));
-    QCOMPARE(form->windowTitle(), QStringLiteral("  Измерение силы тока амперметром"));
+    QCOMPARE(form->windowTitle(), QString::fromUtf8(build_facts::window_title));
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(form->windowFlags().testFlag(Qt::WindowSystemMenuHint));

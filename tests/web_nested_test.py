@@ -68,6 +68,9 @@ SWITCH_AGAIN = (SWITCH[0] - 20, SWITCH[1] - 14)
 # A swing that went by before a glance caught it on its way is made again,
 # up to this many times.
 ATTEMPTS = 8
+# Glances further apart than this may miss what the interrupted swing shows
+# (the shortest, a rise of 55 px, lasts over a second).
+GLANCES_APART = 0.5
 # A case whose action may have come after the swing (the machine being slow
 # to take it in) is made again on a program started afresh, up to this many
 # times.
@@ -295,6 +298,10 @@ def run_case(pupil, case, side):
     after = watch(s, resting, "the bench to come to rest")
     print(f"   after the action: {trail(after)}", flush=True)
     if case.shows is not None and not case.shows(after):
+        gap = max(later[0] - earlier[0] for earlier, later in zip(after, after[1:]))
+        if gap > GLANCES_APART:
+            # A machine too loaded to glance often enough may have missed it.
+            raise TooLate(f"the glances after it do not show {SHOWS[case.shows]}, but came up to {gap:.2f} s apart")
         if not inside or isinstance(s, Session):
             # On X the program takes the click in its own time, and the
             # glances are slower: not seeing it there is taken for lateness.
