@@ -140,6 +140,10 @@ void TForm1::follow_bench()
         enable_task_buttons();
     });
     connect(&bench, &Bench::answers_outdated, answers, &Answers::reset);
+    connect(&bench, &Bench::last_open_key_refused, this, [this](int n) {
+        tell_one_key_must_stay_open();
+        key_boxes()[static_cast<std::size_t>(n - 1)]->setChecked(false);
+    });
 }
 
 void TForm1::FormCreate()
@@ -189,21 +193,16 @@ void TForm1::CheckBox3MouseUp(Qt::MouseButton) { key_box_released(3); }
 
 void TForm1::CheckBox4MouseUp(Qt::MouseButton) { key_box_released(4); }
 
-// The box's mark is the pupil's hand on the plug: a left click has toggled it
-// already. Plugging the last open key is refused, and the mark taken back.
+// The boxes' marks are the pupil's hands on the plugs: a left click has
+// toggled box n's already.
 void TForm1::key_box_released(int n)
 {
     const KeyBoxes boxes = key_boxes();
-    KeyBox* box = boxes[static_cast<std::size_t>(n - 1)];
-    std::array<bool, key_count> marked{};
+    KeyMarks marks{};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        marked[i] = boxes[i]->isChecked();
+        marks[i] = boxes[i]->isChecked();
     }
-    if (every_key_plugged(marked)) {
-        tell_one_key_must_stay_open();
-        box->setChecked(false);
-    }
-    bench.release_key(n, box->isChecked());
+    bench.release_key(n, marks);
 }
 
 void TForm1::Button8Click() { bench.choose_task(1); }

@@ -4,8 +4,13 @@
 
 #include "bench/resistance_box.h"
 
-void Bench::release_key(int n, bool plugged)
+void Bench::release_key(int n, const KeyMarks& marks)
 {
+    bool plugged = marks[static_cast<std::size_t>(n - 1)];
+    if (every_key_plugged(marks)) {
+        emit last_open_key_refused(n);
+        plugged = false;
+    }
     record_key(n, plugged);
     if (state_.power_on == 1) {
         click_switch();  // off: the needle runs back from the old deflection

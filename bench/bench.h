@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include "bench/bench_state.h"
+#include "bench/resistance_box.h"
 
 class Bench : public QObject {
     Q_OBJECT
@@ -22,11 +23,13 @@ public:
 
     const BenchState& state() const { return state_; }
 
-    // Key box n (1 to 4) released by the pupil, its mark now `plugged`: the key
-    // is recorded; with the power on, the switch is turned off as a click on
-    // it does; the box's resistance is worked out again; the answers are out
-    // of date. A release that changes no key does all but the first.
-    void release_key(int n, bool plugged);
+    // Key box n (1 to 4) released by the pupil, the boxes' marks now as
+    // `marks` are: the key is recorded as box n's mark shows it; with the
+    // power on, the switch is turned off as a click on it does; the box's
+    // resistance is worked out again; the answers are out of date. A release
+    // that changes no key does all but the first. Marks that plug every key
+    // are refused first (last_open_key_refused), and key n is taken as open.
+    void release_key(int n, const KeyMarks& marks);
 
     // The switch clicked: on if it was off, off if it was on. Switching off
     // makes the answers out of date.
@@ -54,6 +57,10 @@ signals:
 
     // A key box's release has been taken in: key n is as state() says.
     void key_released(int n);
+
+    // Plugging key n was refused: one key must stay open. Its box's mark is
+    // to be taken back; the release goes on with the key open.
+    void last_open_key_refused(int n);
 
     // The switch has been turned; the needle's swing follows this signal.
     void power_switched(bool on);

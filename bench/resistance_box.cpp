@@ -30,7 +30,7 @@ int deflection_for(int full_scale_px, int r_box)
     return static_cast<int>(std::nearbyint(static_cast<double>(full_scale_px) / r_box));
 }
 
-bool every_key_plugged(const std::array<bool, key_count>& marked)
+bool every_key_plugged(const KeyMarks& marked)
 {
     return std::all_of(marked.begin(), marked.end(), [](bool plugged) { return plugged; });
 }

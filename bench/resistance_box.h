@@ -21,9 +21,14 @@ std::optional<int> resistance_for_key_code(int code);
 // nearest integer, halves to even.
 int deflection_for(int full_scale_px, int r_box);
 
+// The marks of the key boxes, in key order: true where the box shows its key
+// plugged. The pupil's hands on the plugs, which the bench records at each
+// release of a box.
+using KeyMarks = std::array<bool, key_count>;
+
 // The one rule the pupil can break: at least one key stays open. True when
-// the marks of the key boxes, in key order, would plug every key.
-bool every_key_plugged(const std::array<bool, key_count>& marked);
+// the marks would plug every key.
+bool every_key_plugged(const KeyMarks& marked);
 
 // The message that answers a try to plug the last open key.
 inline QString one_key_must_stay_open() { return QStringLiteral("Один из ключей должен быть разомкнут!"); }

@@ -10,6 +10,7 @@
 #include "bench/resistance_box.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -25,12 +26,24 @@ public:
         connect(&bench, &Bench::power_switched, this, [this](bool on) { lines << (on ? "power on" : "power off"); });
         connect(&bench, &Bench::task_changed, this, [this](int t) { lines << QStringLiteral("task %1").arg(t); });
         connect(&bench, &Bench::answers_outdated, this, [this] { lines << "answers outdated"; });
+        connect(&bench, &Bench::last_open_key_refused, this,
+                [this](int n) { lines << QStringLiteral("key %1 refused").arg(n); });
     }
     QStringList take() { return std::exchange(lines, {}); }
 
 private:
     QStringList lines;
 };
+
+// The boxes' marks with the keys listed plugged and the rest open.
+KeyMarks marks(std::initializer_list<int> plugged)
+{
+    KeyMarks marked{};
+    for (int n : plugged) {
+        marked[static_cast<std::size_t>(n - 1)] = true;
+    }
+    return marked;
+}
 
 }  // namespace
 
@@ -51,7 +64,7 @@ void BenchSignalsTest::key_release_with_the_power_off()
 {
     Bench bench;
     Heard heard(bench);
-    bench.release_key(4, true);
+    bench.release_key(4, marks({4}));
     QCOMPARE(bench.state().key4, 1);
     QCOMPARE(bench.state().r_box, 5);
     QCOMPARE(bench.state().deflection, 40);
@@ -61,7 +74,7 @@ void BenchSignalsTest::key_release_with_the_power_off()
 void BenchSignalsTest::key_release_with_the_power_on_switches_off_first()
 {
     Bench bench;
-    bench.release_key(4, true);
+    bench.release_key(4, marks({4}));
     bench.click_switch();
     Heard heard(bench);
     // What the needle's swing back sees, inside power_switched(): the new key,
@@ -69,7 +82,7 @@ void BenchSignalsTest::key_release_with_the_power_on_switches_off_first()
     QList<qint32> seen_in_swing;
     connect(&bench, &Bench::power_switched, &heard,
             [&] { seen_in_swing = {bench.state().key2, bench.state().power_on, bench.state().deflection}; });
-    bench.release_key(2, true);
+    bench.release_key(2, marks({2, 4}));
     QCOMPARE(seen_in_swing, (QList<qint32>{1, 0, 40}));
     QCOMPARE(heard.take(), (QStringList{"answers outdated", "changed", "power off", "key 2", "resistance 3", "changed",
                                         "answers outdated"}));
@@ -80,7 +93,7 @@ void BenchSignalsTest::release_that_changes_no_key_still_outdates_the_answers()
 {
     Bench bench;
     Heard heard(bench);
-    bench.release_key(1, false);  // a right-button release: the mark stays open
+    bench.release_key(1, marks({}));  // a right-button release: the mark stays open
     QCOMPARE(bench.state().key1, 0);
     QCOMPARE(bench.state().r_box, 10);
     QCOMPARE(heard.take(), (QStringList{"key 1", "resistance 10", "changed", "answers outdated"}));
@@ -91,15 +104,27 @@ void BenchSignalsTest::every_key_plugged_keeps_the_box()
     QVERIFY(every_key_plugged({true, true, true, true}));
     QVERIFY(!every_key_plugged({true, true, false, true}));
 
-    // Only a key box toggled from the keyboard can bring the code 1111: the
-    // box keeps what it had, and no resistance is set.
+    // Marks that plug every key are refused before anything else: the key
+    // is taken as open, and the release goes on (the power off first).
     Bench bench;
-    for (int n = 1; n <= 3; ++n) {
-        bench.release_key(n, true);
-    }
-    Heard heard(bench);
+    bench.release_key(1, marks({1}));
+    bench.release_key(2, marks({1, 2}));
+    bench.release_key(3, marks({1, 2, 3}));
     QCOMPARE(bench.state().r_box, 5);
-    bench.release_key(4, true);
+    bench.click_switch();
+    Heard heard(bench);
+    bench.release_key(4, marks({1, 2, 3, 4}));
+    QCOMPARE(bench.state().key4, 0);
+    QCOMPARE(bench.state().r_box, 5);
+    QCOMPARE(heard.take(), (QStringList{"key 4 refused", "answers outdated", "changed", "power off", "key 4",
+                                        "resistance 5", "changed", "answers outdated"}));
+
+    // Only a key box toggled from the keyboard, whose mark changes without a
+    // release, can bring the code 1111 past the rule: key 3's mark taken off
+    // by the space bar, key 4's box released plugged. The box keeps what it
+    // had, and no resistance is set.
+    bench.release_key(4, marks({1, 2, 4}));
+    QCOMPARE(bench.state().key4, 1);
     QCOMPARE(bench.state().r_box, 5);
     QCOMPARE(heard.take(), (QStringList{"key 4", "changed", "answers outdated"}));
 }
@@ -119,7 +144,7 @@ void BenchSignalsTest::switch_on_and_off()
 void BenchSignalsTest::task_change_switches_off_without_a_swing()
 {
     Bench bench;
-    bench.release_key(4, true);
+    bench.release_key(4, marks({4}));
     bench.click_switch();
     Heard heard(bench);
     bench.choose_task(2);
