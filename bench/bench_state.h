@@ -16,7 +16,7 @@ struct BenchState {
     qint32 key4 = 0;
     qint32 r_box = 10;                           // resistance of the box in ohms, 1 to 10
     qint32 full_scale_px = meter::full_scale_px; // deflection at 1 ohm: the scale's full 2 A; never changes
-    qint32 deflection = 20;                      // needle deflection in pixels for r_box
+    qint32 deflection = full_scale_px / r_box;   // needle deflection in pixels for r_box (exact at 10 ohms)
     qint32 needle_base = needle_zero(task_table.front()).x();  // needle's left at zero current, bench frame
 
     // Key n, 1 to 4: 1 plugged, 0 open.
