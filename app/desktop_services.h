@@ -1,7 +1,8 @@
 #pragma once
-// Services of the desktop outside the main window, in three parts: the display
-// mode for the run, the desktop's calculator, and the termination signals
-// that must not end the program with the mode still switched. Nothing is read
+// Services of the desktop outside the main window, in four parts: the
+// platform's setting-up before the window, the display mode for the run, the
+// desktop's calculator, and the termination signals that must not end the
+// program with the mode still switched. Nothing is read
 // back from them and nothing is reported: the rest of the program does not
 // depend on them succeeding.
 //
