@@ -21,8 +21,10 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimerEvent>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -79,7 +81,21 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (receiver == this || !can_run_a_handler(receiver, event) || !a_stack_is_set_aside()) {
+        if (receiver == this || !can_run_a_handler(receiver, event)) {
+            return false;
+        }
+        if (event->type() == QEvent::InputMethod && !handing_on_) {
+            // Typed text reaches the focused field at once, the keys typed
+            // before it (a Backspace) through the queue: those go first, and
+            // the text then goes where the focus has gone with them.
+            QWindowSystemInterface::flushWindowSystemEvents();
+            QObject* focus = QGuiApplication::focusObject();
+            if (!a_stack_is_set_aside() && focus && focus != receiver) {
+                QCoreApplication::sendEvent(focus, event);
+                return true;
+            }
+        }
+        if (!a_stack_is_set_aside()) {
             return false;
         }
         keep(receiver, *event);
@@ -146,9 +162,13 @@ private:
         while (!kept_.empty()) {
             Kept next = std::move(kept_.front());
             kept_.pop_front();
+            if (next.event->type() == QEvent::InputMethod && QGuiApplication::focusObject()) {
+                next.receiver = QGuiApplication::focusObject();
+            }
             if (!next.receiver) {
                 continue;
             }
+            const QScopedValueRollback handing_on(handing_on_, true);
             if (next.event->spontaneous()) {
                 qt_sendSpontaneousEvent(next.receiver, next.event.get());
             } else {
@@ -159,6 +179,7 @@ private:
 
     std::deque<Kept> kept_;
     bool hand_on_asked_ = false;
+    bool handing_on_ = false;
 };
 
 }  // namespace
