@@ -385,7 +385,6 @@ def web_side(s, case):
     return None
 
 
-
 def main():
     if len(sys.argv) not in (4, 5) or sys.argv[3] not in CASES or sys.argv[4:] and sys.argv[4] not in ENGINES:
         print(__doc__)

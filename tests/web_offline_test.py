@@ -39,11 +39,10 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 
-from harness.browser import SERVER, BrowserSession, WebPupil, skip_without_browser
-from harness.core import Failure, die_with_parent, read_line, report_failure_tail, run_session, stop, wait_for
+from harness.browser import BrowserSession, WebPupil, skip_without_browser
+from harness.core import Failure, report_failure_tail, run_session, stop, wait_for
 from harness.pixels import plugged, screen_shown
 from harness.window import BUTTON1, BUTTON2, CALCULATOR_BUTTON
 
@@ -145,14 +144,8 @@ class SiteSession(BrowserSession):
         stop(self.server)
         self.server = None
 
-    def start_server(self):
-        read_fd, write_fd = os.pipe()
-        self.server = subprocess.Popen([sys.executable, SERVER, self.site, self.port], stdout=write_fd,
-                                       stderr=open(os.path.join(self.workdir, "server.log"), "a"),
-                                       preexec_fn=die_with_parent)
-        os.close(write_fd)
-        if read_line(read_fd, "the web server's address", self.server) != self.address:
-            raise Failure(f"the web server did not start again at {self.address} (see {self.workdir}/server.log)")
+    def restart_server(self):
+        self.start_server(self.port)
 
     def requests(self):
         """What the server has answered so far: (status, path) for each request."""
@@ -244,7 +237,7 @@ def case_new_version(s, pupil):
     if s.js("return document.body.dataset.published") != "again":
         raise Failure("the page without the server is the old version")
     pupil.step("the server up again: the new version still loads")
-    s.start_server()
+    s.restart_server()
     program_runs(s, pupil, "a visit with the server up again")
     if s.js("return document.body.dataset.published") != "again":
         raise Failure("the page loaded with the server up again is the old version")

@@ -83,6 +83,35 @@ class PageSession:
     """What a session of the page does alike in every browser, on the
     engine's own js() and last_shot."""
 
+    def __init__(self, site, workdir, flags=()):
+        """flags: further arguments of the browser's command line."""
+        self.site = site
+        self.flags = tuple(flags)
+        self.workdir = workdir
+        self.server = None
+        self.address = None
+        self.origin = None
+        self.last_shot = None
+        self.step = "starting"
+        self.console = []   # the page's console entries so far, as the engine gives them
+        self.saved = 0      # how many of them app.log has
+
+    def start_server(self, port=None):
+        """Starts the web server on the site, on port (a free one where
+        None); its address is self.address, which a server started again
+        must keep."""
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen([sys.executable, SERVER, self.site] + ([port] if port else []),
+                                       stdout=write_fd, stderr=open(os.path.join(self.workdir, "server.log"), "a"),
+                                       preexec_fn=die_with_parent)
+        os.close(write_fd)
+        address = read_line(read_fd, "the web server's address", self.server)
+        if address is None:
+            raise Failure(f"the web server ended at once (see {self.workdir}/server.log)")
+        if self.address is not None and address != self.address:
+            raise Failure(f"the web server did not start again at {self.address} (see {self.workdir}/server.log)")
+        self.address = address
+
     def state(self):
         return self.js("return document.body.dataset.state")
 
@@ -120,31 +149,14 @@ class BrowserSession(PageSession):
     """One page of the program in one browser, with the server it loads from."""
 
     def __init__(self, site, workdir, flags=()):
-        self.site = site
-        self.flags = tuple(flags)
-        self.workdir = workdir
-        self.server = None
+        super().__init__(site, workdir, flags)
         self.driver = None
-        self.origin = None
-        self.last_shot = None
-        self.step = "starting"
-        self.address = None
-        self.console = []   # the page's console entries so far, as the driver gives them
-        self.saved = 0      # how many of them app.log has
 
     def start(self):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
-        read_fd, write_fd = os.pipe()
-        self.server = subprocess.Popen([sys.executable, SERVER, self.site], stdout=write_fd,
-                                       stderr=open(os.path.join(self.workdir, "server.log"), "w"),
-                                       preexec_fn=die_with_parent)
-        os.close(write_fd)
-        self.address = read_line(read_fd, "the web server's address", self.server)
-        if self.address is None:
-            raise Failure(f"the web server ended at once (see {self.workdir}/server.log)")
-
+        self.start_server()
         options = webdriver.ChromeOptions()
         for flag in CHROMIUM_FLAGS + self.flags:
             options.add_argument(flag)

@@ -20,11 +20,10 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import time
 
-from .browser import SERVER, PageSession
-from .core import WAIT_S, Failure, die_with_parent, need, read_line, skip, stop, tail, wait_for
+from .browser import PageSession
+from .core import WAIT_S, Failure, die_with_parent, need, skip, stop, tail, wait_for
 from .xsession import Session
 
 PACKAGES = "tools/packages-web-test.txt"
@@ -255,32 +254,15 @@ class FirefoxSession(PageSession):
     KEYS = KEYS
 
     def __init__(self, site, workdir, flags=()):
-        """flags: further arguments of Firefox's command line."""
-        self.site = site
-        self.flags = tuple(flags)
-        self.workdir = workdir
-        self.server = None
+        super().__init__(site, workdir, flags)
         self.display = None
         self.firefox = None
         self.bidi = None
         self.context = None
-        self.console = []   # the page's console entries, as BiDi gives them
-        self.saved = 0      # how many of them app.log has
-        self.origin = None
-        self.last_shot = None
-        self.step = "starting"
-        self.address = None
 
     def start(self):
         skip_without_firefox()
-        read_fd, write_fd = os.pipe()
-        self.server = subprocess.Popen([sys.executable, SERVER, self.site], stdout=write_fd,
-                                       stderr=open(os.path.join(self.workdir, "server.log"), "w"),
-                                       preexec_fn=die_with_parent)
-        os.close(write_fd)
-        self.address = read_line(read_fd, "the web server's address", self.server)
-        if self.address is None:
-            raise Failure(f"the web server ended at once (see {self.workdir}/server.log)")
+        self.start_server()
 
         self.display = Session(None, self.workdir)
         self.display.start_xvfb(SCREEN)
