@@ -96,6 +96,23 @@ class PageSession:
         self.console = []   # the page's console entries so far, as the engine gives them
         self.saved = 0      # how many of them app.log has
 
+    def open_page(self, expected="running"):
+        """Loads the page and waits until the program runs in it (or the page
+        has come to the expected state)."""
+        self.navigate()
+        wait_for(lambda: self.state() != "loading", "the page to load and start the program")
+        if self.state() != expected:
+            raise Failure(f"the page says {self.state()}: {self.notice_text()}")
+        if expected != "running":
+            return
+        rect = self.js(
+            "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top];")
+        self.origin = (round(rect[0]), round(rect[1]))
+        self.page_opened()
+
+    def page_opened(self):
+        """What the engine checks once the program runs in the page."""
+
     def start_server(self, port=None):
         """Starts the web server on the site, on port (a free one where
         None); its address is self.address, which a server started again
@@ -168,18 +185,8 @@ class BrowserSession(PageSession):
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_script_timeout(WAIT_S)
 
-    def open_page(self, expected="running"):
-        """Loads the page and waits until the program runs in it (or the page
-        has come to the expected state)."""
+    def navigate(self):
         self.driver.get(self.address)
-        wait_for(lambda: self.state() != "loading", "the page to load and start the program")
-        if self.state() != expected:
-            raise Failure(f"the page says {self.state()}: {self.notice_text()}")
-        if expected != "running":
-            return
-        rect = self.js(
-            "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top];")
-        self.origin = (round(rect[0]), round(rect[1]))
 
     def js(self, script, *args):
         """Runs script (a function body: it returns its value with return) in

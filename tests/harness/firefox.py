@@ -310,19 +310,11 @@ class FirefoxSession(PageSession):
         found = LISTENING.search(open(self.firefox_log, errors="replace").read())
         return found and found.group(1)
 
-    def open_page(self, expected="running"):
-        """Loads the page and waits until the program runs in it (or the page
-        has come to the expected state)."""
+    def navigate(self):
         self.bidi.command("browsingContext.navigate", {"context": self.context, "url": self.address,
                                                        "wait": "complete"})
-        wait_for(lambda: self.state() != "loading", "the page to load and start the program")
-        if self.state() != expected:
-            raise Failure(f"the page says {self.state()}: {self.notice_text()}")
-        if expected != "running":
-            return
-        rect = self.js(
-            "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top];")
-        self.origin = (round(rect[0]), round(rect[1]))
+
+    def page_opened(self):
         self.check_screenshot_frame()
 
     def check_screenshot_frame(self):
