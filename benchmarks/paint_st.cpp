@@ -20,14 +20,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "app/mainUnit.h"
 #include "benchmarks/headless.h"
 #include "display/bench_drawing.h"
 #include "display/surface.h"
 
 namespace {
+
+// The shown main window every benchmark here works on.
+TForm1* window = nullptr;
 
 BenchState bench_for(const benchmark::State& state)
 {
@@ -45,7 +46,7 @@ void redraw(TForm1& form, const BenchState& bench) { paint_st(bench, form.pictur
 
 void paint_st(benchmark::State& state)
 {
-    TForm1& form = *Form1;
+    TForm1& form = *window;
     const BenchState bench = bench_for(state);
     for (auto _ : state) {
         redraw(form, bench);
@@ -56,7 +57,7 @@ void paint_st(benchmark::State& state)
 // of the bench drawing and the schematic, with the experiment screen shown.
 void paint_st_shown(benchmark::State& state)
 {
-    TForm1& form = *Form1;
+    TForm1& form = *window;
     const BenchState bench = bench_for(state);
     form.Button2Click();
     QCoreApplication::processEvents();
@@ -70,7 +71,7 @@ void paint_st_shown(benchmark::State& state)
 // canvas once after each redraw, when it is next painted.
 void schematic_surface_changed(benchmark::State& state)
 {
-    TForm1& form = *Form1;
+    TForm1& form = *window;
     for (auto _ : state) {
         form.Img_shema->changed();
         benchmark::DoNotOptimize(form.Img_shema->shown().constBits());
@@ -90,17 +91,12 @@ BENCHMARK(schematic_surface_changed)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    use_headless_platform_unless_set();
-    QApplication application(argc, argv);
-    TForm1 form;
-    form.show();
-    QCoreApplication::processEvents();
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv, [](auto run_them) {
+        TForm1 form;
+        form.show();
+        QCoreApplication::processEvents();
+        window = &form;
+        run_them();
+        window = nullptr;
+    });
 }

@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "app/mainUnit.h"
 #include "benchmarks/headless.h"
 #include "display/pictures.h"
@@ -54,18 +52,12 @@ BENCHMARK(first_frame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    use_headless_platform_unless_set();
-    QApplication application(argc, argv);
-    {
-        TForm1 warm_up;  // loads the fonts once
-        warm_up.show();
-        warm_up.repaint();
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv, [](auto run_them) {
+        {
+            TForm1 warm_up;  // loads the fonts once
+            warm_up.show();
+            warm_up.repaint();
+        }
+        run_them();
+    });
 }
