@@ -38,6 +38,12 @@ PROGRAM = "ammeter-lab.exe"
 FONT_FOLDER = "/usr/share/fonts/truetype/liberation2"
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
 PREFIX_TIMEOUT_S = 240  # a new prefix takes about 20 s; the machine may be loaded
+# Now and then, on a loaded machine, Wine fails to start the first program of a
+# new prefix ("could not load kernel32.dll", status 0xc0000135, which the shell
+# sees as 53). The same prefix made again starts; the tries after the first
+# say why in the test's output.
+PREFIX_TRIES = 3
+LOG_TAIL_LINES = 20
 # The Windows a prefix stands in for, by Wine's name of it, and the version
 # that Windows's `ver` then says.
 WINDOWS_VERSIONS = {"win7": "6.1.7601", "win10": "10.0."}
@@ -64,6 +70,11 @@ def windows_path(path):
     """The path of a file of this machine as a Windows program of the prefix
     sees it: drive Z: is the root folder."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class BootFailed(RuntimeError):
+    """Wine did not start the first program of a new prefix; a prefix made
+    afresh in its place may start."""
 
 
 class WinePrefix:
@@ -98,8 +109,25 @@ class WinePrefix:
         return os.path.join(self.drive_c, "windows", "system32")
 
     def create(self):
-        print(f"making a Wine prefix in {self.path}", file=sys.stderr, flush=True)
-        self.tool("wineboot", "-i", timeout=PREFIX_TIMEOUT_S)
+        for attempt in range(1, PREFIX_TRIES + 1):
+            print(f"making a Wine prefix in {self.path}", file=sys.stderr, flush=True)
+            try:
+                self.boot()
+                break
+            except BootFailed as failure:
+                self.end_processes()
+                print(f"{failure}; Wine's log ends:\n{self.log_tail()}", file=sys.stderr, flush=True)
+                if attempt == PREFIX_TRIES:
+                    raise
+                shutil.rmtree(self.path, ignore_errors=True)
+        self.set_up()
+        return self
+
+    def boot(self):
+        """Makes the prefix and sets the Windows it stands in for."""
+        status = self.tool("wineboot", "-i", timeout=PREFIX_TIMEOUT_S, check=False)
+        if status != 0:
+            raise BootFailed(f"wineboot -i ended with status {status}")
         self.wait()
         self.reg_add(r"HKCU\Software\Wine", "Version", "REG_SZ", self.windows)
         self.wait()
@@ -108,6 +136,9 @@ class WinePrefix:
         if WINDOWS_VERSIONS[self.windows] not in said:
             raise RuntimeError(f"the prefix was set to {self.windows}, but its ver says {said.strip()!r}")
         print(f"the prefix stands in for {said.strip()}", file=sys.stderr, flush=True)
+
+    def set_up(self):
+        """Arial's stand-in and the display scale."""
         fonts = os.path.join(self.drive_c, "windows", "Fonts")
         os.makedirs(fonts, exist_ok=True)
         faces = glob.glob(os.path.join(FONT_FOLDER, "LiberationSans-*.ttf"))
@@ -119,7 +150,11 @@ class WinePrefix:
         if self.dpi is not None:
             self.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(self.dpi))
         self.wait()
-        return self
+
+    def log_tail(self):
+        self.log.flush()
+        with open(self.log.name, errors="replace") as log:
+            return "".join(log.readlines()[-LOG_TAIL_LINES:])
 
     def reg_add(self, key, name, kind, value):
         self.tool("wine", "reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f")
@@ -137,12 +172,15 @@ class WinePrefix:
         is then written to its files)."""
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=PREFIX_TIMEOUT_S, check=False)
 
-    def end(self):
+    def end_processes(self):
         """Ends every process of the prefix, whatever it is doing."""
         if os.path.isdir(self.path):
             subprocess.run(["wineserver", "-k"], env=self.env, timeout=60, check=False,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             subprocess.run(["wineserver", "-w"], env=self.env, timeout=60, check=False)
+
+    def end(self):
+        self.end_processes()
         self.log.close()
 
 
