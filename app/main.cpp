@@ -4,7 +4,7 @@
 #include <QByteArray>
 
 #include "app/build_facts.h"
-#include "app/desktop_services.h"
+#include "platform/desktop_services.h"
 #include "app/mainUnit.h"
 
 namespace {
@@ -48,9 +48,10 @@ int main(int argc, char* argv[])
     // From before the start-up switch: from the moment the mode has changed,
     // every way out gives it back.
     catch_termination_signals();
+    const DisplayModeForTheRun display_mode;  // 1024 × 768 until main() ends, after the window
     TForm1 form;
     if (termination_requested()) {
-        return 0;  // ended during start-up: the window's destruction gives the mode back
+        return 0;  // ended during start-up: the display mode's end gives the mode back
     }
     close_on_termination_signals(&form);
     prepare_main_window(&form);

@@ -16,7 +16,7 @@
 #include "app/accessibility.h"
 #include "app/app_title.h"
 #include "app/build_facts.h"
-#include "app/desktop_services.h"
+#include "platform/desktop_services.h"
 #include "app/error_handler.h"
 #include "app/key_box.h"
 #include "bench/tasks.h"
@@ -92,11 +92,6 @@ TForm1::TForm1(QWidget* parent)
     install_accessibility(this);
 }
 
-TForm1::~TForm1()
-{
-    FormDestroy();
-}
-
 void TForm1::connect_controls()
 {
     connect(Button4, &QPushButton::clicked, this, guarded(this, [this] { Button4Click(); }));
@@ -148,24 +143,19 @@ void TForm1::follow_bench()
 
 void TForm1::FormCreate()
 {
-    display_mode_startup();
     setFixedSize(client_size);  // the client area governs; the frame is the desktop's
     show_screen(P1);
     Lbl_prav->clear();
     paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
 
-    // Centred on the screen, in the display mode just set. Where a window
-    // manager adds a frame, its size is known only once the window is shown;
-    // then the whole window, frame included, is centred (centre_frame_once).
+    // Centred on the screen, in the display mode the run set before the
+    // window was made. Where a window manager adds a frame, its size is known
+    // only once the window is shown; then the whole window, frame included,
+    // is centred (centre_frame_once).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - client_size.width()) / 2, area.y() + (area.height() - client_size.height()) / 2);
     }
-}
-
-void TForm1::FormDestroy()
-{
-    display_mode_shutdown();
 }
 
 void TForm1::show_screen(QFrame* screen)

@@ -34,7 +34,6 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
 
     // The bench of the run, with its one record.
     Bench bench;
@@ -101,9 +100,8 @@ public:
     Needle* needle = nullptr;
     Answers* answers = nullptr;
 
-    // Window life cycle.
+    // The window's creation: its size, the title screen, the bench drawn.
     void FormCreate();
-    void FormDestroy();
 
     // Screens and strip.
     void Button4Click();

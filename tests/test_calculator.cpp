@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/calculator.h"
+#include "platform/calculator.h"
 
 class CalculatorTest : public QObject {
     Q_OBJECT

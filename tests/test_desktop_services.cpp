@@ -12,8 +12,8 @@
 #include <csignal>
 #include <memory>
 
-#include "app/calculator.h"
-#include "app/desktop_services.h"
+#include "platform/calculator.h"
+#include "platform/desktop_services.h"
 #include "app/error_handler.h"
 #include "app/mainUnit.h"
 

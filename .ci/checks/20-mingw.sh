@@ -16,7 +16,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 flags=(-std=c++20 -Wall -Wextra -Wpedantic -Werror -I.)
 
-sources=(app/desktop_win.cpp answers/number_grammar.cpp answers/decimal_text_charconv.cpp)
+sources=(platform/desktop_win.cpp answers/number_grammar.cpp answers/decimal_text_charconv.cpp)
 objects=()
 for source in "${sources[@]}"; do
   object=$out/$(basename "$source" .cpp).o
@@ -26,7 +26,7 @@ done
 
 cat >"$out/main.cpp" <<'CPP'
 #include "answers/number_grammar.h"
-#include "app/desktop_win.h"
+#include "platform/desktop_win.h"
 
 int main(int argc, char**)
 {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The desktop services of a platform that has none of them (the display mode,
 # the calculator, the termination signals), which no build of this machine
-# picks: the shared part and app/desktop_services_none.cpp build on their own
+# picks: the shared part and platform/desktop_services_none.cpp build on their own
 # with warnings as errors, and a program on Qt's offscreen platform finds them
 # doing nothing: the size at start-up is the toolkit's screen, the mode is
 # not switched, «Калькулятор» opens the program's own calculator (none of the
@@ -21,8 +21,8 @@ set(CMAKE_AUTOMOC ON)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 add_executable(desktop_none main.cpp
-  "$PWD/app/desktop_services.cpp" "$PWD/app/desktop_services_none.cpp"
-  "$PWD/app/calculator.h" "$PWD/app/calculator.cpp")
+  "$PWD/platform/desktop_services.cpp" "$PWD/platform/desktop_services_none.cpp"
+  "$PWD/platform/calculator.h" "$PWD/platform/calculator.cpp")
 target_include_directories(desktop_none PRIVATE "$PWD")
 target_link_libraries(desktop_none PRIVATE Qt6::Widgets)
 CMAKE
@@ -33,8 +33,8 @@ cat >"$out/main.cpp" <<'CPP'
 
 #include <cstdio>
 
-#include "app/calculator.h"
-#include "app/desktop_services.h"
+#include "platform/calculator.h"
+#include "platform/desktop_services.h"
 
 int main(int argc, char* argv[])
 {

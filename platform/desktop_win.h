@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/display_size.h"
+#include "platform/display_size.h"
 
 namespace desktop_win {
 

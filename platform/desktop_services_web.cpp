@@ -1,6 +1,6 @@
 // The platform's setting-up in a web browser's page (Qt's wasm platform). The
 // page holds the window in its canvas, without a frame, and the font with
-// Arial's metrics is compiled in (app/web/web.cmake), for the web has no
+// Arial's metrics is compiled in (platform/web/web.cmake), for the web has no
 // Arial. The desktop services themselves are those of a platform without any
 // (desktop_services_none.cpp): the display mode is the visitor's, no
 // calculator can be started from a page, so the program's own opens, and
@@ -31,8 +31,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include "app/desktop_services.h"
-#include "app/waiting_loop_web.h"
+#include "platform/desktop_services.h"
+#include "platform/waiting_loop_web.h"
 
 // ---------------------------------------------------------------- the screen reader
 
@@ -364,7 +364,7 @@ void prepare_platform()
     keep_events_for_the_waiting_loop();
     // Liberation Sans for the program's own texts, and DejaVu Sans, the web
     // platform's default font, in which the message boxes are written: the
-    // platform's own copy is left out of the link (app/web/web.cmake).
+    // platform's own copy is left out of the link (platform/web/web.cmake).
     for (const char* file :
          {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf", ":/fonts/DejaVuSans.ttf"}) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));

@@ -101,7 +101,7 @@ def main(argv):
                 missing.setdefault(character, f"{path}:{number}")
     if missing:
         print("font_subset.py: characters of the program's texts that the compiled-in fonts would lack "
-              "(add them to AMMETER_WEB_FONT_CHARACTERS in app/web/web.cmake):", file=sys.stderr)
+              "(add them to AMMETER_WEB_FONT_CHARACTERS in platform/web/web.cmake):", file=sys.stderr)
         for character, place in sorted(missing.items()):
             print(f"  U+{ord(character):04X} {character!r}, first in {place}", file=sys.stderr)
         return 1

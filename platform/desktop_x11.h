@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/display_size.h"
+#include "platform/display_size.h"
 
 struct _XDisplay;
 

@@ -3,7 +3,7 @@
 // platforms is asked of desktop_platform.h; the calculator and the termination
 // signals are the platform's alone.
 
-#include "app/desktop_services.h"
+#include "platform/desktop_services.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/desktop_platform.h"
+#include "platform/desktop_platform.h"
 
 std::uint16_t saved_width = 0;
 std::uint16_t saved_height = 0;

@@ -5,7 +5,7 @@
 // icon. This definition takes the place of Qt's, whose part of the static Qt
 // library is then left out of the link, and registers nothing: the icon the
 // program shows is compiled in by itself, at the place Qt's styles look for
-// it (app/web/web.cmake).
+// it (platform/web/web.cmake).
 
 int qInitResources_qstyle();
 

@@ -21,11 +21,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/build_facts.h"
-#include "app/calculator.h"
-#include "app/desktop_platform.h"
-#include "app/desktop_services.h"
-#include "app/desktop_x11.h"
+#include "platform/calculator.h"
+#include "platform/desktop_platform.h"
+#include "platform/desktop_services.h"
+#include "platform/desktop_x11.h"
+#include "platform/platform_facts.h"
 
 // ---------------------------------------------------------------- the display mode
 
@@ -93,7 +93,7 @@ void start_calculator(QWidget* owner)
 {
     // The X11 desktops' calculators in order of preference: the first found
     // on PATH is started; where none is, the program's own opens.
-    for (const char* name : build_facts::x11_calculators) {
+    for (const char* name : platform_facts::x11_calculators) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!program.isEmpty()) {
             // Detached and without a shell: the program neither waits for it

@@ -17,7 +17,7 @@ find_file(AMMETER_DEJAVU_SANS DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dej
 get_filename_component(liberation_dir ${AMMETER_LIBERATION_SANS} DIRECTORY)
 #
 # Each font is cut down at build time to the characters the program shows,
-# which are a few hundred of its thousands (app/web/font_subset.py, with
+# which are a few hundred of its thousands (platform/web/font_subset.py, with
 # fontTools): Latin-1, the Russian letters, the dashes and quotation marks,
 # «…», «№», «Ω», «µ», the signs of arithmetic, and the symbols that stand for
 # control characters in a quoted field text (answers/number_reader.cpp).
@@ -44,10 +44,11 @@ if(no_fonttools)
 endif()
 file(GLOB_RECURSE font_texts CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h
+  ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.h
   ${PROJECT_SOURCE_DIR}/answers/*.cpp ${PROJECT_SOURCE_DIR}/answers/*.h
   ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h
   ${PROJECT_SOURCE_DIR}/display/*.cpp ${PROJECT_SOURCE_DIR}/display/*.h)
-list(APPEND font_texts ${PROJECT_SOURCE_DIR}/app/web/index.html.in)
+list(APPEND font_texts ${PROJECT_SOURCE_DIR}/platform/web/index.html.in)
 set(fonts_dir ${PROJECT_BINARY_DIR}/web-fonts)
 set(font_pairs "")
 set(font_files "")
@@ -58,9 +59,9 @@ foreach(font ${AMMETER_LIBERATION_SANS} ${liberation_dir}/LiberationSans-Bold.tt
 endforeach()
 add_custom_command(OUTPUT ${font_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts_dir}
-  COMMAND ${AMMETER_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/app/web/font_subset.py ${font_characters}
+  COMMAND ${AMMETER_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/platform/web/font_subset.py ${font_characters}
     --sources ${font_texts} --fonts ${font_pairs}
-  DEPENDS ${PROJECT_SOURCE_DIR}/app/web/font_subset.py ${font_texts} ${AMMETER_LIBERATION_SANS}
+  DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font_subset.py ${font_texts} ${AMMETER_LIBERATION_SANS}
     ${liberation_dir}/LiberationSans-Bold.ttf ${AMMETER_DEJAVU_SANS}
   COMMENT "Cutting the fonts down to the characters the program shows"
   VERBATIM)
@@ -75,7 +76,7 @@ set(AMMETER_WEB_FONT_REGULAR ${fonts_dir}/LiberationSans-Regular.ttf)
 # platform, finding neither, goes on without them, and the program's own
 # DejaVu Sans takes the first one's place (the fixed-pitch one is never
 # drawn). The Mac style's pictures of dock windows, which no other style
-# draws. (The other pictures of Qt's styles: app/web/qt_style_pictures.cpp.)
+# draws. (The other pictures of Qt's styles: platform/web/qt_style_pictures.cpp.)
 foreach(resource wasmfonts qstyle1)
   set(found "")
   foreach(n RANGE 1 9)
@@ -99,7 +100,7 @@ foreach(resource wasmfonts qstyle1)
   endforeach()
   if(NOT found)
     message(FATAL_ERROR "This Qt has no object library of its resource ${resource} "
-      "(qrc_${resource}_init) to leave out of the link: see app/web/web.cmake")
+      "(qrc_${resource}_init) to leave out of the link: see platform/web/web.cmake")
   endif()
 endforeach()
 
@@ -107,7 +108,7 @@ endforeach()
 # handler's edge catches (app/error_handler.h) and shows in the error box: the
 # program's own code is built with exceptions, which Qt's wasm build turns
 # off by default. They never pass through Qt's code.
-foreach(target ammeter_bench ammeter_answers ammeter_display ammeter_core ammeter-lab)
+foreach(target ammeter_bench ammeter_answers ammeter_display ammeter_platform ammeter_core ammeter-lab)
   target_compile_options(${target} PRIVATE -fexceptions)
 endforeach()
 target_link_options(ammeter-lab PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
@@ -175,9 +176,9 @@ function(ammeter_web_program target site)
   endif()
   # Of the pictures of Qt's styles, only the error box's icon, in its three
   # sizes: copies of Qt 6.8.2's own (src/widgets/styles/images), under Qt's
-  # licence, in place of the whole set (app/web/qt_style_pictures.cpp).
-  set(style ${PROJECT_SOURCE_DIR}/app/web/qt-style)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/web/qt_style_pictures.cpp)
+  # licence, in place of the whole set (platform/web/qt_style_pictures.cpp).
+  set(style ${PROJECT_SOURCE_DIR}/platform/web/qt-style)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/web/qt_style_pictures.cpp)
   qt_add_resources(${target} qt_style_pictures PREFIX /qt-project.org/styles/commonstyle BASE ${style}
     FILES ${style}/images/critical-16.png ${style}/images/critical-32.png ${style}/images/critical-128.png)
   qt_finalize_target(${target})

@@ -14,7 +14,7 @@
 // interrupted and returns to it, as on the desktop. Painting and the
 // window's other news go on meanwhile: they run no handler of the program.
 
-#include "app/waiting_loop_web.h"
+#include "platform/waiting_loop_web.h"
 
 #include <deque>
 #include <memory>

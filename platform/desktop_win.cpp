@@ -1,4 +1,4 @@
-#include "app/desktop_win.h"
+#include "platform/desktop_win.h"
 
 #include <windows.h>
 #include <shellapi.h>

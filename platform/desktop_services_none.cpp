@@ -4,9 +4,9 @@
 // termination signal to catch. The shared part keeps the toolkit's screen
 // size as the size at start-up.
 
-#include "app/calculator.h"
-#include "app/desktop_platform.h"
-#include "app/desktop_services.h"
+#include "platform/calculator.h"
+#include "platform/desktop_platform.h"
+#include "platform/desktop_services.h"
 
 // ---------------------------------------------------------------- the display mode
 

@@ -42,12 +42,24 @@ void display_mode_startup();
 // or a desktop whose compositor owns the mode, has nothing to give back).
 void display_mode_shutdown();
 
+// The display mode for the program's run, made before its main window and
+// ended after it: display_mode_startup() when made, display_mode_shutdown()
+// when it ends, whichever way the program leaves its main(). A window made
+// without one (a test's) leaves the display alone.
+class DisplayModeForTheRun {
+public:
+    DisplayModeForTheRun() { display_mode_startup(); }
+    ~DisplayModeForTheRun() { display_mode_shutdown(); }
+    DisplayModeForTheRun(const DisplayModeForTheRun&) = delete;
+    DisplayModeForTheRun& operator=(const DisplayModeForTheRun&) = delete;
+};
+
 // ---------------------------------------------------------------- the calculator
 
 // Starts the desktop's calculator, detached; each call starts it again. Where
 // there is none to start (a page in a browser, a desktop without any of the
 // known calculators) the program's own calculator opens instead
-// (app/calculator.h).
+// (platform/calculator.h).
 void start_calculator(QWidget* owner);
 
 // ---------------------------------------------------------------- the termination signals

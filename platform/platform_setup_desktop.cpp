@@ -3,7 +3,7 @@
 // Liberation Sans in its place through fontconfig) and frames the window
 // itself.
 
-#include "app/desktop_services.h"
+#include "platform/desktop_services.h"
 
 void prepare_platform() {}
 

@@ -1,4 +1,4 @@
-#include "app/desktop_x11.h"
+#include "platform/desktop_x11.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>

@@ -1,4 +1,4 @@
-#include "app/calculator.h"
+#include "platform/calculator.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/display_size.h"
+#include "platform/display_size.h"
 
 class QEventLoop;
 

@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app/desktop_platform.h"
-#include "app/desktop_services.h"
-#include "app/desktop_win.h"
+#include "platform/desktop_platform.h"
+#include "platform/desktop_services.h"
+#include "platform/desktop_win.h"
 
 // ---------------------------------------------------------------- the display mode
 
