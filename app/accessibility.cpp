@@ -20,7 +20,7 @@
 
 #include "answers/answers.h"
 #include "app/key_box.h"
-#include "app/mainUnit.h"
+#include "bench/bench.h"
 #include "bench/meter.h"
 #include "bench/tasks.h"
 #include "display/needle.h"
@@ -163,19 +163,19 @@ void expose(QWidget* widget, QAccessibleInterface* interface)
 // the focus inside what it takes for a window that is not the active one.
 // (Qt gives a plain frame the role "border", which reaches the desktop as a
 // frame, the role of a top-level window.)
-void expose_roles(TForm1* form)
+void expose_roles(const AccessibleControls& controls)
 {
-    expose(form, new QAccessibleWidget(form, QAccessible::Window));
-    const QList<QFrame*> frames = form->findChildren<QFrame*>();
+    expose(controls.window, new QAccessibleWidget(controls.window, QAccessible::Window));
+    const QList<QFrame*> frames = controls.window->findChildren<QFrame*>();
     for (QFrame* frame : frames) {
         if (frame->metaObject() == &QFrame::staticMetaObject) {
             expose(frame, new QAccessibleWidget(frame, QAccessible::Grouping));
         }
     }
-    ClickArea* power_switch = form->Img_vkl;
+    ClickArea* power_switch = controls.Img_vkl;
     expose(power_switch, new SwitchInterface(power_switch));
     new PressOnRequest(power_switch, [power_switch] { emit power_switch->clicked(); });
-    for (KeyBox* key_box : form->key_boxes()) {
+    for (KeyBox* key_box : controls.key_boxes) {
         expose(key_box, new KeyBoxInterface(key_box));
         new PressOnRequest(key_box, [key_box] { key_box->left_click(); });
     }
@@ -291,22 +291,22 @@ QString resistance_text(int ohms) { return QStringLiteral("Сопротивле�
 // click that opened it; the announcement makes sure the text is heard.
 class AccessibilityObserver : public QObject {
 public:
-    explicit AccessibilityObserver(TForm1* form)
-        : QObject(form), form_(form), announcer_(new Announcer(form))
+    explicit AccessibilityObserver(const AccessibleControls& controls)
+        : QObject(controls.window), controls_(controls), announcer_(new Announcer(controls.window))
     {
-        const Bench& bench = form_->bench;
+        const Bench& bench = *controls_.bench;
         connect(&bench, &Bench::changed, this, [this] { follow_bench(); });
         connect(&bench, &Bench::key_released, this, [this](int n) { follow_key(n); });
         connect(&bench, &Bench::resistance_set, this, [this](int r_box) { follow_resistance(r_box); });
         connect(&bench, &Bench::task_changed, this, [this] { follow_task_change(); });
-        connect(form_->needle, &Needle::moved, this, [this](int offset) { follow_needle(offset); });
-        connect(form_->needle, &Needle::settled, this, [this] { follow_needle_at_rest(); });
-        connect(form_->answers, &Answers::verdict_shown, this, [this](const QString& verdict) { follow_verdict(verdict); });
+        connect(controls_.needle, &Needle::moved, this, [this](int offset) { follow_needle(offset); });
+        connect(controls_.needle, &Needle::settled, this, [this] { follow_needle_at_rest(); });
+        connect(controls_.answers, &Answers::verdict_shown, this, [this](const QString& verdict) { follow_verdict(verdict); });
         qApp->installEventFilter(this);
         power_on_ = bench.state().power_on;
         ohms_ = bench.state().r_box;
-        reading_ = needle_reading_text(form_->needle->offset());
-        follow_needle(form_->needle->offset());
+        reading_ = needle_reading_text(controls_.needle->offset());
+        follow_needle(controls_.needle->offset());
         follow_bench();
     }
 
@@ -326,12 +326,12 @@ private:
     // when it changes.
     void follow_bench()
     {
-        const BenchState& bench = form_->bench.state();
-        set_description(form_->Img_vkl, switch_text(bench.power_on));
+        const BenchState& bench = controls_.bench->state();
+        set_description(controls_.Img_vkl, switch_text(bench.power_on));
         const Task& task = task_row(bench.task_no);
-        set_name(form_->Img_shema, schematic_name(task.task_no));
-        set_description(form_->Img_shema, ammeter_place(task));
-        set_description(form_->Img_osn, QStringLiteral("Задание %1. %2").arg(task.task_no).arg(ammeter_place(task)));
+        set_name(controls_.Img_shema, schematic_name(task.task_no));
+        set_description(controls_.Img_shema, ammeter_place(task));
+        set_description(controls_.Img_osn, QStringLiteral("Задание %1. %2").arg(task.task_no).arg(ammeter_place(task)));
 
         if (bench.power_on != power_on_) {
             power_on_ = bench.power_on;
@@ -343,7 +343,7 @@ private:
     // tells a clicked box's mark by itself, but often without its name.
     void follow_key(int n)
     {
-        const bool plugged = form_->bench.state().key(n) == 1;
+        const bool plugged = controls_.bench->state().key(n) == 1;
         announcer_->say(key_caption(n) + (plugged ? QStringLiteral(" замкнут") : QStringLiteral(" разомкнут")));
     }
 
@@ -355,17 +355,17 @@ private:
         }
     }
 
-    void follow_needle(int offset) { set_description(form_->Img_str, needle_reading_text(offset)); }
+    void follow_needle(int offset) { set_description(controls_.Img_str, needle_reading_text(offset)); }
 
     void follow_needle_at_rest()
     {
-        reading_ = needle_reading_text(form_->needle->offset());
+        reading_ = needle_reading_text(controls_.needle->offset());
         announcer_->say(reading_);
     }
 
     void follow_task_change()
     {
-        if (const QString reading = needle_reading_text(form_->needle->offset()); reading != reading_) {
+        if (const QString reading = needle_reading_text(controls_.needle->offset()); reading != reading_) {
             reading_ = reading;
             announcer_->say(reading_);
         }
@@ -380,13 +380,13 @@ private:
         }
         verdict_ = verdict;
         if (!verdict.isEmpty()) {
-            QAccessibleEvent alert(form_->Lbl_prav, QAccessible::Alert);
+            QAccessibleEvent alert(controls_.Lbl_prav, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
             announcer_->say(verdict);
         }
     }
 
-    TForm1* form_;
+    const AccessibleControls controls_;
     Announcer* announcer_;
     QString verdict_;
     qint32 power_on_ = 0;
@@ -401,59 +401,57 @@ QString needle_reading_text(int deflection_px)
     return QStringLiteral("Показание %1 А").arg(meter::amperes_text(meter::amperes_for(deflection_px), 2));
 }
 
-void install_accessibility(TForm1* form)
+void install_accessibility(const AccessibleControls& controls)
 {
     // Buttons and key boxes are called by their texts.
     const std::pair<QAbstractButton*, QString> buttons[] = {
-        {form->Button4, QStringLiteral("Показать заставку")},
-        {form->Button1, QStringLiteral("Показать ход работы")},
-        {form->Button2, QStringLiteral("Перейти к эксперименту")},
-        {form->Button3, QStringLiteral("Открыть калькулятор")},
-        {form->Button5, QStringLiteral("Закрыть программу")},
-        {form->Button6, QStringLiteral("Проверить ответы")},
-        {form->Button7, QStringLiteral("Очистить ответы")},
-        {form->CheckBox1, QStringLiteral("Ключ магазина сопротивлений")},
-        {form->CheckBox2, QStringLiteral("Ключ магазина сопротивлений")},
-        {form->CheckBox3, QStringLiteral("Ключ магазина сопротивлений")},
-        {form->CheckBox4, QStringLiteral("Ключ магазина сопротивлений")},
+        {controls.Button4, QStringLiteral("Показать заставку")},
+        {controls.Button1, QStringLiteral("Показать ход работы")},
+        {controls.Button2, QStringLiteral("Перейти к эксперименту")},
+        {controls.Button3, QStringLiteral("Открыть калькулятор")},
+        {controls.Button5, QStringLiteral("Закрыть программу")},
+        {controls.Button6, QStringLiteral("Проверить ответы")},
+        {controls.Button7, QStringLiteral("Очистить ответы")},
     };
     for (const auto& [button, description] : buttons) {
         describe(button, button->text(), description);
     }
+    for (KeyBox* key_box : controls.key_boxes) {
+        describe(key_box, key_box->text(), QStringLiteral("Ключ магазина сопротивлений"));
+    }
     // A task button tells where the task puts the ammeter.
     for (const Task& task : task_table) {
-        QPushButton* button = form->task_buttons()[static_cast<std::size_t>(task.task_no - 1)];
+        QPushButton* button = controls.task_buttons.at(static_cast<std::size_t>(task.task_no - 1));
         describe(button, button->text(), ammeter_place(task));
     }
 
     // The answer fields are called by their labels, without the colon.
-    describe(form->Ed_cen, QStringLiteral("Цена деления амперметра"), QStringLiteral("Ответ в амперах на деление"));
-    describe(form->Ed_pok, QStringLiteral("Текущее показание амперметра"), QStringLiteral("Ответ в амперах"));
-    describe(form->Ed_pred, QStringLiteral("Предел измерения амперметра"), QStringLiteral("Ответ в амперах"));
+    describe(controls.Ed_cen, QStringLiteral("Цена деления амперметра"), QStringLiteral("Ответ в амперах на деление"));
+    describe(controls.Ed_pok, QStringLiteral("Текущее показание амперметра"), QStringLiteral("Ответ в амперах"));
+    describe(controls.Ed_pred, QStringLiteral("Предел измерения амперметра"), QStringLiteral("Ответ в амперах"));
 
     // The screens and the answer frame.
-    describe(form->P1, QStringLiteral("Заставка"));
-    describe(form->P2, QStringLiteral("Ход работы"));
-    describe(form->P3, QStringLiteral("Эксперимент"));
-    describe(form->GroupBox4, QStringLiteral("Ответы"));
+    describe(controls.P1, QStringLiteral("Заставка"));
+    describe(controls.P2, QStringLiteral("Ход работы"));
+    describe(controls.P3, QStringLiteral("Эксперимент"));
+    describe(controls.GroupBox4, QStringLiteral("Ответы"));
 
     // The pictures, by what they show.
-    describe(form->Image1, QStringLiteral("Измерение силы тока амперметром"), QStringLiteral("Название работы"));
-    describe(form->Image2, QStringLiteral("Фотография амперметра"));
+    describe(controls.Image1, QStringLiteral("Измерение силы тока амперметром"), QStringLiteral("Название работы"));
+    describe(controls.Image2, QStringLiteral("Фотография амперметра"));
     // The schematics of the procedure screen, one per task.
-    QLabel* schematics[] = {form->Image3, form->Image4, form->Image5};
-    static_assert(std::size(schematics) == task_table.size(), "every task has its schematic");
     for (const Task& task : task_table) {
-        describe(schematics[task.task_no - 1], schematic_name(task.task_no), ammeter_place(task));
+        describe(controls.schematics.at(static_cast<std::size_t>(task.task_no - 1)), schematic_name(task.task_no),
+                 ammeter_place(task));
     }
-    describe(form->Img_osn, QStringLiteral("Лабораторный стенд"));
-    describe(form->Img_vkl, QStringLiteral("Выключатель"));
-    describe(form->Img_str, QStringLiteral("Стрелка амперметра"));
+    describe(controls.Img_osn, QStringLiteral("Лабораторный стенд"));
+    describe(controls.Img_vkl, QStringLiteral("Выключатель"));
+    describe(controls.Img_str, QStringLiteral("Стрелка амперметра"));
 
     // The labels whose text changes keep their text as their name.
-    form->Lbl_Rm->setAccessibleDescription(QStringLiteral("Сопротивление магазина, Ом"));
-    form->Lbl_prav->setAccessibleDescription(QStringLiteral("Результат проверки"));
+    controls.Lbl_Rm->setAccessibleDescription(QStringLiteral("Сопротивление магазина, Ом"));
+    controls.Lbl_prav->setAccessibleDescription(QStringLiteral("Результат проверки"));
 
-    expose_roles(form);
-    new AccessibilityObserver(form);
+    expose_roles(controls);
+    new AccessibilityObserver(controls);
 }

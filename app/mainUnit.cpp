@@ -89,7 +89,15 @@ TForm1::TForm1(QWidget* parent)
     connect_controls();
 
     FormCreate();
-    install_accessibility(this);
+    install_accessibility({
+        .window = this, .bench = &bench, .needle = needle, .answers = answers,
+        .Button4 = Button4, .Button1 = Button1, .Button2 = Button2, .Button3 = Button3, .Button5 = Button5,
+        .P1 = P1, .Image1 = Image1, .Image2 = Image2, .P2 = P2, .schematics = schematics,
+        .P3 = P3, .Img_osn = Img_osn, .Img_vkl = Img_vkl, .Img_str = Img_str, .Lbl_Rm = Lbl_Rm,
+        .key_boxes = key_boxes(), .task_buttons = task_buttons, .Img_shema = Img_shema,
+        .GroupBox4 = GroupBox4, .Ed_cen = Ed_cen, .Ed_pok = Ed_pok, .Ed_pred = Ed_pred,
+        .Button6 = Button6, .Button7 = Button7, .Lbl_prav = Lbl_prav,
+    });
 }
 
 void TForm1::connect_controls()
@@ -104,9 +112,10 @@ void TForm1::connect_controls()
     connect(CheckBox2, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox2MouseUp(b); }); });
     connect(CheckBox3, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox3MouseUp(b); }); });
     connect(CheckBox4, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox4MouseUp(b); }); });
-    connect(Button8, &QPushButton::clicked, this, guarded(this, [this] { Button8Click(); }));
-    connect(Button9, &QPushButton::clicked, this, guarded(this, [this] { Button9Click(); }));
-    connect(Button10, &QPushButton::clicked, this, guarded(this, [this] { Button10Click(); }));
+    for (const Task& task : task_table) {
+        connect(task_button(task), &QPushButton::clicked, this,
+                guarded(this, [this, task_no = task.task_no] { TaskButtonClick(task_no); }));
+    }
 
     connect(Img_vkl, &ClickArea::clicked, this, guarded(this, [this] { Img_vklClick(); }));
 
@@ -195,17 +204,12 @@ void TForm1::key_box_released(int n)
     bench.release_key(n, marks);
 }
 
-void TForm1::Button8Click() { bench.choose_task(1); }
-
-void TForm1::Button9Click() { bench.choose_task(2); }
-
-void TForm1::Button10Click() { bench.choose_task(3); }
+void TForm1::TaskButtonClick(int task_no) { bench.choose_task(task_no); }
 
 void TForm1::enable_task_buttons()
 {
-    const TaskButtons buttons = task_buttons();
-    for (std::size_t n = 0; n < buttons.size(); ++n) {
-        buttons[n]->setEnabled(task_table[n].task_no != bench.state().task_no);
+    for (const Task& task : task_table) {
+        task_button(task)->setEnabled(task.task_no != bench.state().task_no);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "bench/bench.h"
 #include "bench/resistance_box.h"
+#include "bench/tasks.h"
 #include "display/pictures.h"
 
 class QCheckBox;
@@ -61,10 +62,9 @@ public:
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label9 = nullptr;
-    QLabel* Image3 = nullptr;
-    QLabel* Image4 = nullptr;
-    QLabel* Image5 = nullptr;
     QLabel* Label10 = nullptr;
+    // The schematics, Image3 … for tasks 1 …, one per row of the task table.
+    std::array<QLabel*, task_table.size()> schematics{};
 
     // Experiment screen.
     QFrame* P3 = nullptr;
@@ -78,9 +78,10 @@ public:
     KeyBox* CheckBox2 = nullptr;
     KeyBox* CheckBox3 = nullptr;
     KeyBox* CheckBox4 = nullptr;
-    QPushButton* Button8 = nullptr;  // "задание 1"
-    QPushButton* Button9 = nullptr;  // "задание 2"
-    QPushButton* Button10 = nullptr; // "задание 3"
+    // The task buttons, Button8 … ("задание 1" …), one per row of the task
+    // table, in its order.
+    using TaskButtons = std::array<QPushButton*, task_table.size()>;
+    TaskButtons task_buttons{};
     Surface* Img_shema = nullptr;    // schematic of the current task
     QGroupBox* GroupBox4 = nullptr;  // the answer frame
     QLabel* Label13 = nullptr;
@@ -115,9 +116,7 @@ public:
     void CheckBox2MouseUp(Qt::MouseButton button);
     void CheckBox3MouseUp(Qt::MouseButton button);
     void CheckBox4MouseUp(Qt::MouseButton button);
-    void Button8Click();
-    void Button9Click();
-    void Button10Click();
+    void TaskButtonClick(int task_no);  // a task button: Button8 for task 1, …
     void Img_vklClick();
 
     // Answers. A key handler gets the typed character and may change it; a
@@ -128,12 +127,9 @@ public:
     void Button6Click();
     void Button7Click();
 
-    // The key boxes, in key order, and the task buttons, in the order of the
-    // task table.
+    // The key boxes, in key order.
     using KeyBoxes = std::array<KeyBox*, key_count>;
     KeyBoxes key_boxes() const { return {CheckBox1, CheckBox2, CheckBox3, CheckBox4}; }
-    using TaskButtons = std::array<QPushButton*, 3>;
-    TaskButtons task_buttons() const { return {Button8, Button9, Button10}; }
 
     // True once the window has been closed: the needle's pauses stop waiting.
     bool quitting() const { return quitting_; }
@@ -160,6 +156,8 @@ private:
     void set_tab_order();
     void show_screen(QFrame* screen);
     void centre_frame_once();
+
+    QPushButton* task_button(const Task& task) const { return task_buttons.at(static_cast<std::size_t>(task.task_no - 1)); }
 
     // The shared body of the key boxes' handlers, for key n (1 to 4).
     void key_box_released(int n);

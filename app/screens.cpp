@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <limits>
+#include <vector>
 
 #include "app/key_box.h"
 #include "bench/tasks.h"
@@ -42,6 +43,41 @@ QPushButton* make_button(QWidget* parent, const QString& text, int left, int top
 QPushButton* make_task_button(QWidget* parent, const Task& task)
 {
     return make_button(parent, task_caption(task), 672, 16 + 32 * (task.task_no - 1), 137);
+}
+
+// The object names of a task's controls, numbered on from the first task's:
+// its button Button8 …, its schematic on the procedure screen Image3 ….
+QString task_button_name(const Task& task) { return QStringLiteral("Button%1").arg(7 + task.task_no); }
+QString schematic_picture_name(const Task& task) { return QStringLiteral("Image%1").arg(2 + task.task_no); }
+
+// The numbers of every task, as the procedure says them: "1, 2 и 3".
+QString every_task_number()
+{
+    QString numbers;
+    for (const Task& task : task_table) {
+        if (task.task_no > 1) {
+            numbers += task.task_no == task_table.back().task_no ? QStringLiteral(" и ") : QStringLiteral(", ");
+        }
+        numbers += QString::number(task.task_no);
+    }
+    return numbers;
+}
+
+// From the first task on to the others, as the procedure says it: "Перейдите
+// к заданию 2, а затем к заданию 3."
+QString on_to_the_other_tasks()
+{
+    QStringList steps;
+    for (const Task& task : task_table) {
+        if (task.task_no > 1) {
+            steps << QStringLiteral("к заданию %1").arg(task.task_no);
+        }
+    }
+    if (steps.isEmpty()) {
+        return {};
+    }
+    const QString last = steps.takeLast();
+    return QStringLiteral("Перейдите ") + (steps.isEmpty() ? last : steps.join(QStringLiteral(", ")) + QStringLiteral(", а затем ") + last) + QStringLiteral(".\n");
 }
 
 
@@ -181,20 +217,22 @@ void TForm1::build_procedure_screen()
         QStringLiteral("Убедиться на опыте, что сила тока в различных последовательно соединенных участках цепи "
                        "одинакова.\n"
                        "При последовательном соединении проводников сила тока в любой точке цепи одинакова.\n"
-                       "Это значит, что в заданиях 1, 2 и 3 нашей лабораторной работы сила тока I будет постоянной."),
+                       "Это значит, что в заданиях %1 нашей лабораторной работы сила тока I будет постоянной.")
+            .arg(every_task_number()),
         8, 40, 961, 273);
 
-    Image3 = make_picture(GroupBox1, pictures.schematic(task_row(1)), 24, 208);
-    Image4 = make_picture(GroupBox1, pictures.schematic(task_row(2)), 320, 208);
-    Image5 = make_picture(GroupBox1, pictures.schematic(task_row(3)), 624, 208);
-    static_assert(task_table.size() == 3, "the procedure screen shows one schematic per task, Image3 … Image5");
+    for (const Task& task : task_table) {
+        schematics.at(static_cast<std::size_t>(task.task_no - 1)) = make_picture(
+            GroupBox1, pictures.schematic(task), task.schematic_place.x(), task.schematic_place.y());
+    }
 
     Label10 = make_wrapped_label(
         GroupBox1,
         QStringLiteral("Установите нужные ключи в магазине сопротивлений.\n"
                        "Определите сопротивление магазина.\n"
-                       "Включите питание от источника тока и определите показания амперметра.\n"
-                       "Перейдите к заданию 2, а затем к заданию 3.\n"
+                       "Включите питание от источника тока и определите показания амперметра.\n")
+            + on_to_the_other_tasks()
+            + QStringLiteral(
                        "Убедитесь, что показания амперметра не зависят от точки его включения в цепь и в любой "
                        "точке цепи, состоящей из последовательно соединенных элементов, одинакова."),
         8, 384, 953, 201);
@@ -231,10 +269,9 @@ void TForm1::build_experiment_screen()
     CheckBox4 = make_key_box(P3, 4, 216, 97);
 
     // The task buttons, one under the other; the current task's is disabled.
-    Button8 = make_task_button(P3, task_row(1));
-    Button9 = make_task_button(P3, task_row(2));
-    Button10 = make_task_button(P3, task_row(3));
-    static_assert(std::tuple_size_v<TaskButtons> == task_table.size(), "every task has its button");
+    for (const Task& task : task_table) {
+        task_buttons.at(static_cast<std::size_t>(task.task_no - 1)) = make_task_button(P3, task);
+    }
     enable_task_buttons();
 
     Img_shema = new Surface(P3, QSize(293, 165), pictures.scale, /*white_is_transparent=*/true);
@@ -275,9 +312,6 @@ void TForm1::name_controls()
         {GroupBox1, "GroupBox1"},
         {Label3, "Label3"},
         {Label9, "Label9"},
-        {Image3, "Image3"},
-        {Image4, "Image4"},
-        {Image5, "Image5"},
         {Label10, "Label10"},
         {P3, "P3"},
         {GroupBox3, "GroupBox3"},
@@ -290,9 +324,6 @@ void TForm1::name_controls()
         {CheckBox2, "CheckBox2"},
         {CheckBox3, "CheckBox3"},
         {CheckBox4, "CheckBox4"},
-        {Button8, "Button8"},
-        {Button9, "Button9"},
-        {Button10, "Button10"},
         {Img_shema, "Img_shema"},
         {GroupBox4, "GroupBox4"},
         {Label13, "Label13"},
@@ -311,15 +342,19 @@ void TForm1::name_controls()
     for (const auto& [control, name] : controls) {
         control->setObjectName(QLatin1String(name));
     }
+    for (const Task& task : task_table) {
+        task_button(task)->setObjectName(task_button_name(task));
+        schematics.at(static_cast<std::size_t>(task.task_no - 1))->setObjectName(schematic_picture_name(task));
+    }
 }
 
 void TForm1::set_tab_order()
 {
-    const QWidget* order[] = {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Ed_cen,
-                              Ed_pok,  Ed_pred, CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button8, Button9,
-                              Button10};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    std::vector<QWidget*> order{Button1, Button2, Button3,   Button4,   Button5,   Button6,  Button7,
+                                Ed_cen,  Ed_pok,  Ed_pred,   CheckBox1, CheckBox2, CheckBox3, CheckBox4};
+    order.insert(order.end(), task_buttons.begin(), task_buttons.end());
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
     }
     for (QWidget* still : std::initializer_list<QWidget*>{Img_osn, Img_vkl, Img_shema}) {
         still->setFocusPolicy(Qt::NoFocus);

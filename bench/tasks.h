@@ -3,7 +3,8 @@
 // point of it; one row of task_table holds every fact of a task's bench, and
 // what follows from those facts (where the needle stands at zero, where the
 // resistance label goes) is worked out from them here. The window makes a
-// task button and a schematic picture on the procedure screen for each row.
+// task button on the experiment screen and a schematic picture on the
+// procedure screen for each row, and its texts count the rows.
 //
 // Two frames: places on the drawing surface Img_osn, and places in the bench
 // frame GroupBox3, where the needle and the label are placed.
@@ -61,6 +62,7 @@ struct Task {
     std::array<Stroke, 4> wires;
     const char* ammeter_place;  // where the ammeter stands in the loop, in words (UTF-8)
     const char* schematic;      // the name of the task's schematic picture, drawn whole on Img_shema
+    QPoint schematic_place;     // where the procedure screen shows the schematic, in its frame GroupBox1
 };
 
 inline constexpr std::array<Task, 3> task_table{{
@@ -73,7 +75,7 @@ inline constexpr std::array<Task, 3> task_table{{
          {{175, 355}, {220, 355}, {220, 341}, {255, 341}},              // battery, right post – box, left
          {{470, 340}, {548, 340}, {548, 179}, {405, 179}, {405, 149}},  // box, right – ammeter plus
      }},
-     "Амперметр между магазином сопротивлений и выключателем", "Img_sh1"},
+     "Амперметр между магазином сопротивлений и выключателем", "Img_sh1", QPoint(24, 208)},
     {2, QPoint(290, 50), QPoint(22, 312), QPoint(280, 250),
      {BenchItem::box, BenchItem::plugs, BenchItem::battery, BenchItem::switch_plate, BenchItem::schematic,
       BenchItem::ammeter, BenchItem::wires},
@@ -83,7 +85,7 @@ inline constexpr std::array<Task, 3> task_table{{
          {{175, 355}, {220, 355}, {220, 450}, {463, 450}, {463, 389}},  // battery, right post – ammeter plus
          {{347, 389}, {347, 430}, {250, 430}, {250, 220}, {570, 220}, {570, 61}, {512, 61}},  // ammeter minus – box, right
      }},
-     "Амперметр между источником тока и магазином сопротивлений", "Img_sh2"},
+     "Амперметр между источником тока и магазином сопротивлений", "Img_sh2", QPoint(320, 208)},
     {3, QPoint(170, 40), QPoint(460, 312), QPoint(160, 250),
      {BenchItem::box, BenchItem::plugs, BenchItem::switch_plate, BenchItem::schematic, BenchItem::battery,
       BenchItem::ammeter, BenchItem::wires},
@@ -93,10 +95,10 @@ inline constexpr std::array<Task, 3> task_table{{
          {{31, 230}, {14, 230}, {14, 51}, {174, 51}},                   // switch, left – box, left
          {{392, 51}, {635, 51}, {635, 355}, {612, 355}},                // box, right – battery, right post
      }},
-     "Амперметр между источником тока и выключателем", "Img_sh3"},
+     "Амперметр между источником тока и выключателем", "Img_sh3", QPoint(624, 208)},
 }};
 
-// The row of a task, 1 to 3.
+// The row of a task, 1 to the number of rows.
 constexpr const Task& task_row(int task_no) { return task_table.at(static_cast<std::size_t>(task_no - 1)); }
 
 // The needle Img_str at a zero reading, in the bench frame: its left is the

@@ -321,7 +321,7 @@ void AccessibilityTest::needle_reading()
     QFETCH(int, deflection);
     QFETCH(QString, description);
 
-    QPushButton* buttons[] = {form->Button8, form->Button9, form->Button10};
+    const TForm1::TaskButtons& buttons = form->task_buttons;
     if (task != 1) {
         QTest::mouseClick(buttons[task - 1], Qt::LeftButton);
     }
@@ -376,7 +376,7 @@ void AccessibilityTest::switch_state_follows_every_way_of_switching()
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
     QCOMPARE(description_of(form->Img_vkl), on);
     handle_queued();  // events are handled between two clicks of the pupil
-    QTest::mouseClick(form->Button10, Qt::LeftButton);
+    QTest::mouseClick(form->task_buttons[2], Qt::LeftButton);
     QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(description_of(form->Img_vkl), off);
     QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 0,00 А"));
@@ -418,7 +418,7 @@ void AccessibilityTest::schematic_follows_the_task()
     QFETCH(QString, name);
     QFETCH(QString, place);
 
-    QPushButton* buttons[] = {form->Button8, form->Button9, form->Button10};
+    const TForm1::TaskButtons& buttons = form->task_buttons;
     for (int task : chosen) {
         QTest::mouseClick(buttons[task - 1], Qt::LeftButton);
     }
@@ -647,9 +647,9 @@ void AccessibilityTest::buttons_press_as_they_click()
         {f->Button1, [] {}, [f] { return f->P2->isVisible() && !f->P3->isVisible(); }},
         {f->Button4, [] {}, [f] { return f->P1->isVisible() && !f->P2->isVisible(); }},
         {f->Button2, [] {}, [f] { return f->P3->isVisible() && !f->P1->isVisible(); }},
-        {f->Button9, [] {}, [f] { return f->bench.state().task_no == 2 && !f->Button9->isEnabled(); }},
-        {f->Button10, [] {}, [f] { return f->bench.state().task_no == 3 && f->Button9->isEnabled(); }},
-        {f->Button8, [] {}, [f] { return f->bench.state().task_no == 1 && !f->Button8->isEnabled(); }},
+        {f->task_buttons[1], [] {}, [f] { return f->bench.state().task_no == 2 && !f->task_buttons[1]->isEnabled(); }},
+        {f->task_buttons[2], [] {}, [f] { return f->bench.state().task_no == 3 && f->task_buttons[1]->isEnabled(); }},
+        {f->task_buttons[0], [] {}, [f] { return f->bench.state().task_no == 1 && !f->task_buttons[0]->isEnabled(); }},
         {f->Button6,
          [f] {
              f->Ed_cen->setText(QStringLiteral("0,05"));

@@ -428,7 +428,7 @@ void BenchTest::tasks()
     QFETCH(QPoint, needle);
     QFETCH(QPoint, label);
     QFETCH(QPoint, wire_point);
-    QPushButton* buttons[] = {form->Button8, form->Button9, form->Button10};
+    const TForm1::TaskButtons& buttons = form->task_buttons;
     // Reach the task from another one, so that every field must change.
     buttons[task % 3]->click();
     plug(form->CheckBox1);
@@ -462,7 +462,7 @@ void BenchTest::task_change_with_power_on()
     set_answers();
     const QImage switch_on = form->Img_osn->canvas().copy(30, 180, 103, 103);
 
-    QTest::mouseClick(form->Button9, Qt::LeftButton);
+    QTest::mouseClick(form->task_buttons[1], Qt::LeftButton);
     QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
     expect_answers_cleared();

@@ -118,7 +118,7 @@ void HiDpiTest::window_keeps_its_layout()
     // Picture controls take their picture's size in the window's pixels.
     QCOMPARE(form->Image1->geometry(), QRect(352, 18, 340, 81));
     QCOMPARE(form->Image2->geometry(), QRect(85, 13, 234, 236));
-    QCOMPARE(form->Image3->geometry(), QRect(24, 208, 293, 165));
+    QCOMPARE(form->schematics[0]->geometry(), QRect(24, 208, 293, 165));
     QCOMPARE(form->Img_str->size(), QSize(10, 42));
     QCOMPARE(form->Img_osn->geometry(), QRect(8, 12, 641, 473));
     QCOMPARE(form->Img_shema->geometry(), QRect(680, 256, 293, 165));
@@ -144,7 +144,7 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
     QFETCH(bool, power);
 
     QTest::mouseClick(form->Button2, Qt::LeftButton);
-    QPushButton* task_buttons[] = {form->Button8, form->Button9, form->Button10};
+    const TForm1::TaskButtons& task_buttons = form->task_buttons;
     if (task != 1) {
         QTest::mouseClick(task_buttons[task - 1], Qt::LeftButton);
     }

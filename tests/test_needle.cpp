@@ -220,7 +220,7 @@ void NeedleTest::task_change_during_the_swing_up()
     recorder.on_move = [&](int) {
         if (!pressed && form->Img_str->x() - form->bench.state().needle_base == 8) {
             pressed = true;
-            QTimer::singleShot(0, form, [this] { QTest::mouseClick(form->Button9, Qt::LeftButton); });
+            QTimer::singleShot(0, form, [this] { QTest::mouseClick(form->task_buttons[1], Qt::LeftButton); });
         }
     };
     click_switch();

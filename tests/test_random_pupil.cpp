@@ -373,7 +373,7 @@ KeyBox* RandomPupilTest::key_box(int n) const
 
 QPushButton* RandomPupilTest::task_button(int n) const
 {
-    QPushButton* buttons[] = {form->Button8, form->Button9, form->Button10};
+    const TForm1::TaskButtons& buttons = form->task_buttons;
     return buttons[n];
 }
 

@@ -189,7 +189,7 @@ void WindowTest::fonts_and_colours()
     QCOMPARE(form->Ed_cen->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(form->Button1->palette().color(QPalette::ButtonText), QColor(Qt::black));
     // A disabled button looks disabled: the current task is seen at a glance.
-    QVERIFY(form->Button8->palette().color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::black));
+    QVERIFY(form->task_buttons[0]->palette().color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::black));
 }
 
 void WindowTest::start_up_state()
@@ -204,9 +204,9 @@ void WindowTest::start_up_state()
     for (const QCheckBox* box : form->findChildren<QCheckBox*>()) {
         QVERIFY(!box->isChecked());
     }
-    QVERIFY(!form->Button8->isEnabled());
-    QVERIFY(form->Button9->isEnabled());
-    QVERIFY(form->Button10->isEnabled());
+    QVERIFY(!form->task_buttons[0]->isEnabled());
+    QVERIFY(form->task_buttons[1]->isEnabled());
+    QVERIFY(form->task_buttons[2]->isEnabled());
     QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("10"));
     QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));
     QCOMPARE(form->Lbl_Rm->width(), form->Lbl_Rm->sizeHint().width());
@@ -291,8 +291,8 @@ void WindowTest::tab_order()
 
     const QList<QWidget*> expected{static_cast<QWidget*>(form->Button1),   form->Button2,   form->Button3,   form->Button4,   form->Button5,
                                    form->Button6,   form->Button7,   form->Ed_cen,    form->Ed_pok,    form->Ed_pred,
-                                   form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->Button9,
-                                   form->Button10};  // Button8 is disabled at start
+                                   form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->task_buttons[1],
+                                   form->task_buttons[2]};  // Button8 is disabled at start
     form->Button1->setFocus();
     QList<QWidget*> visited{QApplication::focusWidget()};
     for (qsizetype i = 1; i < expected.size(); ++i) {
