@@ -65,7 +65,8 @@ struct Task {
     QPoint schematic_place;     // where the procedure screen shows the schematic, in its frame GroupBox1
 };
 
-inline constexpr std::array<Task, 3> task_table{{
+// One row a task; the program makes as many tasks as there are rows.
+inline constexpr auto task_table = std::to_array<Task>({
     {1, QPoint(250, 330), QPoint(22, 312), QPoint(222, 10),
      {BenchItem::box, BenchItem::plugs, BenchItem::battery, BenchItem::switch_plate, BenchItem::schematic,
       BenchItem::ammeter, BenchItem::wires},
@@ -96,7 +97,7 @@ inline constexpr std::array<Task, 3> task_table{{
          {{392, 51}, {635, 51}, {635, 355}, {612, 355}},                // box, right – battery, right post
      }},
      "Амперметр между источником тока и выключателем", "Img_sh3", QPoint(624, 208)},
-}};
+});
 
 // The row of a task, 1 to the number of rows.
 constexpr const Task& task_row(int task_no) { return task_table.at(static_cast<std::size_t>(task_no - 1)); }
