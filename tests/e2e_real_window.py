@@ -22,9 +22,9 @@ import sys
 
 from harness.core import SKIP, WAIT_S, Failure, program_argument, report_failure, run_session
 from harness.pixels import lbl_rm_extent, needle_gone, plugged, screen_shown, switch_colour, verdict
-from harness.pupil import Pupil
-from harness.window import (BUTTON1, BUTTON2, BUTTON4, BUTTON5, BUTTON6, ED_CEN, ED_POK, ED_PRED, KEY_BOX_TOPS,
-                            PLUG_OFFSETS, SWITCH, TASK_BUTTONS, key_box_indicator)
+from harness.pupil import Pupil, the_answers_are_judged
+from harness.window import (BUTTON1, BUTTON2, BUTTON4, BUTTON5, KEY_BOX_TOPS, PLUG_OFFSETS, SWITCH, TASK_BUTTONS,
+                            key_box_indicator)
 from harness.xsession import Session
 
 
@@ -67,22 +67,7 @@ class Road(Pupil):
         self.expect_equal(switch_colour, "on", "the switch to show on")
         self.needle_rests_at(1, 40)
 
-        self.step("a wrong reading gives the red verdict")
-        self.type_into(ED_CEN, "0.05")  # the full stop turns into a comma
-        self.type_into(ED_POK, "0,5")
-        self.type_into(ED_PRED, "2")
-        s.click(BUTTON6)
-        self.expect_equal(verdict, "wrong", "the red verdict")
-
-        self.step("the right answers give the green verdict")
-        self.type_into(ED_POK, "0,4")
-        s.click(BUTTON6)
-        self.expect_equal(verdict, "right", "the green verdict")
-
-        self.step("an empty reading brings the error box; the verdict stays")
-        self.type_into(ED_POK, "")
-        s.click(BUTTON6)
-        box = self.modal_box()
+        box = the_answers_are_judged(self, "wrong", "right")
         title = s.run("xdotool", "getwindowname", box).strip()
         if not title:
             raise Failure("the error box has no title")

@@ -41,9 +41,8 @@ import sys
 from harness.browser import ENGINES, WebPupil, page_state, session_class
 from harness.core import Failure, report_failure_tail, run_session, skip, wait_for
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
-from harness.pupil import Pupil, the_bench_works
-from harness.window import (BUTTON5, BUTTON6, CALCULATOR_BUTTON, CLIENT_SIZE, ED_CEN, ED_POK, ED_PRED, TASKS,
-                            bench)
+from harness.pupil import Pupil, the_answers_are_judged, the_bench_works
+from harness.window import BUTTON5, CALCULATOR_BUTTON, CLIENT_SIZE, TASKS, bench
 from harness.xsession import Session
 
 # The bench drawing Img_osn in the client area, and the resistance figure
@@ -125,20 +124,7 @@ def scenario_bench(s, linux_program):
 def scenario_answers(s, _linux):
     pupil = WebPupil(s)
     the_bench_works(pupil)
-    pupil.step("the right answers, with a full stop that becomes a comma, give the green verdict")
-    pupil.type_into(ED_CEN, "0.05")
-    pupil.type_into(ED_POK, "0,4")
-    pupil.type_into(ED_PRED, "2")
-    s.click(BUTTON6)
-    pupil.expect_equal(verdict, "right", "the green verdict")
-    pupil.step("a wrong reading gives the red verdict")
-    pupil.type_into(ED_POK, "0,5")
-    s.click(BUTTON6)
-    pupil.expect_equal(verdict, "wrong", "the red verdict")
-    pupil.step("an empty reading brings the error box; the verdict stays")
-    pupil.type_into(ED_POK, "")
-    s.click(BUTTON6)
-    pupil.modal_box()
+    the_answers_are_judged(pupil, "right", "wrong")
     pupil.close_box()
     pupil.expect_equal(verdict, "wrong", "the verdict to keep what it showed")
     s.assert_running()

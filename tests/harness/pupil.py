@@ -10,8 +10,14 @@ import os
 import time
 
 from .core import Failure, step, wait_for
-from .pixels import field_focused, needle_at, plugged, screen_shown, switch_colour
-from .window import BUTTON2, SWITCH, key_box
+from .pixels import field_focused, needle_at, plugged, screen_shown, switch_colour, verdict
+from .window import BUTTON2, BUTTON6, ED_CEN, ED_POK, ED_PRED, SWITCH, key_box
+
+# What each verdict of «Проверить» looks like, as a wait names it.
+VERDICT_SEEN = {"right": "the green verdict", "wrong": "the red verdict"}
+# The reading of task 1 with key 4 plugged and the power on, as the pupil
+# types it, and a wrong one beside it.
+READING = {"right": "0,4", "wrong": "0,5"}
 
 
 class Pupil:
@@ -76,6 +82,19 @@ class Pupil:
         if text:
             self.s.type_text(text)
 
+    def check_answers(self, answers):
+        """Types each field's answer (a dict, field to text, in its order)
+        and presses «Проверить»."""
+        for field, text in answers.items():
+            self.type_into(field, text)
+        self.s.click(BUTTON6)
+
+    def verdict_for(self, answers, expected):
+        """check_answers, then waits until the verdict shows expected
+        ("right" or "wrong")."""
+        self.check_answers(answers)
+        self.expect_equal(verdict, expected, VERDICT_SEEN[expected])
+
     def modal_box(self):
         """Waits for a new top-level window of the program and returns its id."""
         return wait_for(lambda: [w for w in self.s.visible_windows() if w != self.s.window],
@@ -99,3 +118,19 @@ def the_bench_works(pupil, task=1):
     s.click(SWITCH)
     pupil.expect_equal(switch_colour, "on", "the switch to show on")
     pupil.needle_rests_at(task, 40)
+
+
+def the_answers_are_judged(pupil, first, then):
+    """On the bench as the_bench_works leaves it: the answers with the
+    reading whose verdict is first ("right" or "wrong"), the value of a
+    division typed with a full stop (which turns into a comma), give that
+    verdict; the other reading, then, gives its own. Last, an empty reading
+    brings the error box: returns what modal_box returns. The verdict must
+    still be then's once the box is closed; the caller checks it."""
+    pupil.step(f"the answers with a {first} reading, 0.05 typed with a full stop: {VERDICT_SEEN[first]}")
+    pupil.verdict_for({ED_CEN: "0.05", ED_POK: READING[first], ED_PRED: "2"}, first)
+    pupil.step(f"a {then} reading: {VERDICT_SEEN[then]}")
+    pupil.verdict_for({ED_POK: READING[then]}, then)
+    pupil.step("an empty reading brings the error box; the verdict stays")
+    pupil.check_answers({ED_POK: ""})
+    return pupil.modal_box()
