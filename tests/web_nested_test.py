@@ -52,7 +52,7 @@ import time
 
 from harness.bench_view import (FULL_SCALE, STEP, bench_seen, box_button, rest, resting, standing, still_to_go,
                                 taken_in, watch)
-from harness.browser import ENGINES, WebPupil, page_state, session_class
+from harness.browser import WebPupil, page_and_linux_arguments, page_state, session_class
 from harness.core import Failure, report_failure_tail, run_session, skip, step, wait_for
 from harness.pixels import plugged, screen_shown
 from harness.pupil import Pupil
@@ -386,13 +386,11 @@ def web_side(s, case):
 
 
 def main():
-    if len(sys.argv) not in (4, 5) or sys.argv[3] not in CASES or sys.argv[4:] and sys.argv[4] not in ENGINES:
-        print(__doc__)
+    arguments = page_and_linux_arguments(__doc__, CASES)
+    if arguments is None:
         return 2
-    site, linux_program = (os.path.abspath(arg) for arg in sys.argv[1:3])
-    name = sys.argv[3]
+    site, linux_program, name, engine = arguments
     case = CASES[name]
-    engine = sys.argv[4] if len(sys.argv) == 5 else ENGINES[0]
     if not os.path.exists(linux_program):
         skip(f"no Linux build of the program at {linux_program} to compare with (sh tools/test.sh builds it)")
     session_type = session_class(engine)

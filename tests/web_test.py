@@ -38,7 +38,7 @@ started as the scenario needs.
 import os
 import sys
 
-from harness.browser import ENGINES, WebPupil, page_state, session_class
+from harness.browser import ENGINES, WebPupil, page_and_linux_arguments, page_state, session_class
 from harness.core import Failure, report_failure_tail, run_session, skip, wait_for
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil, the_answers_are_judged, the_bench_works
@@ -192,12 +192,10 @@ PAGE_STATE = {"no-webgl": "unsupported"}
 
 
 def main():
-    if len(sys.argv) not in (4, 5) or sys.argv[3] not in SCENARIOS or sys.argv[4:] and sys.argv[4] not in ENGINES:
-        print(__doc__)
+    arguments = page_and_linux_arguments(__doc__, SCENARIOS)
+    if arguments is None:
         return 2
-    site, linux_program = (os.path.abspath(arg) for arg in sys.argv[1:3])
-    scenario = sys.argv[3]
-    engine = sys.argv[4] if len(sys.argv) == 5 else ENGINES[0]
+    site, linux_program, scenario, engine = arguments
     flags = BROWSER_FLAGS.get(engine, {})
     if scenario in BROWSER_FLAGS[ENGINES[0]] and scenario not in flags:
         skip(f"no way to start {engine} as the {scenario} scenario needs")

@@ -58,6 +58,19 @@ def session_class(engine):
     return BrowserSession
 
 
+def page_and_linux_arguments(usage, names):
+    """The command line SITE LINUX_PROGRAM NAME [ENGINE] of a test that puts
+    the page beside the Linux build: (site, linux_program, name, engine),
+    the paths absolute, NAME one of names, ENGINE one of ENGINES (the first
+    where none is given). None, with the usage printed, where it is off."""
+    arguments = sys.argv[1:]
+    if len(arguments) not in (3, 4) or arguments[2] not in names or arguments[3:] and arguments[3] not in ENGINES:
+        print(usage)
+        return None
+    site, linux_program = (os.path.abspath(arg) for arg in arguments[:2])
+    return site, linux_program, arguments[2], arguments[3] if len(arguments) == 4 else ENGINES[0]
+
+
 def page_state(session):
     """The page's state, or None while the page is being loaded anew (its
     document being replaced)."""
