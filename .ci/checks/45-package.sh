@@ -62,17 +62,23 @@ if [ "$fail" -eq 0 ]; then
   appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml || fail=1
 fi
 
-depends=$(dpkg-query -W -f='${Depends}' ammeter-lab)
-echo "Depends: $depends"
-depends_on() {  # depends_on PACKAGE: PACKAGE is one of the Depends, whatever its version
+# listed LIST WANTED [name]: WANTED is one of the entries of LIST, a field of
+# the package such as its Depends ("a (>= 1), b | c"), alternatives and all;
+# with "name", the first word of an entry (its package, whatever its version).
+listed() {
   local entry entries
-  IFS=',' read -ra entries <<<"$depends"
+  IFS=',' read -ra entries <<<"$1"
   for entry in "${entries[@]}"; do
     entry=${entry# }
-    [ "${entry%% *}" = "$1" ] && return 0
+    [ "${3:-}" = name ] && entry=${entry%% *}
+    [ "$entry" = "$2" ] && return 0
   done
   return 1
 }
+
+depends=$(dpkg-query -W -f='${Depends}' ammeter-lab)
+echo "Depends: $depends"
+depends_on() { listed "$depends" "$1" name; }  # depends_on PACKAGE, whatever its version
 # What the program needs without linking it: Qt's X11 platform plugin and the
 # fonts; and the Qt libraries by name.
 for pkg in qt6-qpa-plugins fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6; do
@@ -111,15 +117,7 @@ for pkg in $AMMETER_CALCULATOR_PACKAGES; do
   calculators=${calculators:+$calculators | }$pkg
 done
 [ -n "$calculators" ] || problem "the build's facts name no calculator"
-recommended() {  # recommended ENTRY: ENTRY is one of the Recommends, alternatives and all
-  local entry entries
-  IFS=',' read -ra entries <<<"$recommends"
-  for entry in "${entries[@]}"; do
-    entry=${entry# }
-    [ "$entry" = "$1" ] && return 0
-  done
-  return 1
-}
+recommended() { listed "$recommends" "$1"; }  # recommended ENTRY, alternatives and all
 recommended "$calculators" || problem "the package does not recommend the calculators as: $calculators"
 recommended qt6-wayland || problem "the package does not recommend qt6-wayland"
 
