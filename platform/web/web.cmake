@@ -185,7 +185,7 @@ function(ammeter_web_program target site)
   # The folder is written again after each link of the program and whenever
   # the page, its other files or what they are made from change. The font is
   # the one the program draws with (its cut-down copy where there is one).
-  set(web ${PROJECT_SOURCE_DIR}/app/web)
+  set(web ${PROJECT_SOURCE_DIR}/platform/web)
   set(assets ${PROJECT_SOURCE_DIR}/assets)
   set(font $<IF:$<BOOL:${AMMETER_WEB_FONT_REGULAR}>,${AMMETER_WEB_FONT_REGULAR},${AMMETER_LIBERATION_SANS}>)
   add_custom_command(OUTPUT ${site}/index.html ${site}/service-worker.js
