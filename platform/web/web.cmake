@@ -4,7 +4,7 @@
 # publishes, site/, with the program's own page (index.html), the script, the
 # .wasm, and the gzip and Brotli copies of both beside them.
 
-# The fonts, compiled in (desktop_services_web.cpp registers them). Liberation
+# The fonts, compiled in (platform_setup_web.cpp registers them). Liberation
 # Sans, regular and bold, has Arial's metrics; the web platform has no Arial
 # and no font of its own alike, so the texts would be laid out wider than on
 # the desktop: it is put in Arial's place. DejaVu Sans is the web platform's
