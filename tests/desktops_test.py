@@ -32,6 +32,7 @@ import threading
 import time
 
 from harness.core import WAIT_S, Failure, die_with_parent, need, report_failure_tail, run_session, wait_for
+from harness.facts import build_fact
 from harness.pixels import lbl_rm_extent, plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil, the_bench_works
 from harness.window import (BUTTON2, BUTTON5, CALCULATOR_BUTTON, ED_CEN, ED_POK, ED_PRED, SWITCH, key_box,
@@ -203,11 +204,13 @@ def double_click(s, point):
 
 
 def install_calculator_stand_in(s):
-    """A stand-in for the desktop's calculator that only notes each start."""
+    """A stand-in for the desktop's calculator that only notes each start:
+    named as the first of the program's calculators, it is the one started,
+    whichever others this machine has."""
     folder = os.path.join(s.workdir, "bin")
     os.makedirs(folder, exist_ok=True)
     log = os.path.join(s.workdir, "calculator.log")
-    script = os.path.join(folder, "gnome-calculator")
+    script = os.path.join(folder, build_fact("AMMETER_CALCULATOR_PROGRAMS").split()[0])
     with open(script, "w") as f:
         f.write(f"#!/bin/sh\necho started >> '{log}'\n")
     os.chmod(script, 0o755)

@@ -37,7 +37,7 @@ from harness import accessibility as a11y
 from harness.accessibility import STATE_FOCUSED, STATE_SHOWING, wait_for
 from harness.core import WAIT_S, Failure, program_argument, run_session, skip, stop
 from harness.pupil import Pupil
-from harness.window import BUTTON2, BUTTON6, ED_CEN, SWITCH, WINDOW_TITLE, key_box
+from harness.window import BUTTON2, BUTTON6, ED_CEN, SWITCH, key_box, window_title
 
 SPEECHD_CONFIG = """# The test's own speech: every text goes to the dummy module, which plays a
 # fixed sound through libao's null driver (see the .libao file beside).
@@ -249,11 +249,12 @@ class Road:
                   ("Цена деления амперметра", "Текущее показание амперметра", "Предел измерения амперметра")}
 
         # The desktop gives the program's window the focus, and Orca says its
-        # title (the test only waits for that: the window may have had the
-        # focus already). Once Orca has told it, Orca handles the program's
-        # events: only then does the pupil act.
+        # title (the test waits for its words, with or without the blanks
+        # before them, and only for that: the window may have had the focus
+        # already). Once Orca has told it, Orca handles the program's events:
+        # only then does the pupil act.
         s.run("xdotool", "windowfocus", "--sync", s.window)
-        self.hear([WINDOW_TITLE], since=0, after="the window got the focus")
+        self.hear([window_title().strip()], since=0, after="the window got the focus")
         self.act("a click on Эксперимент", [], self.click(BUTTON2))
         wait_for(lambda: experiment.has_state(STATE_SHOWING), "the experiment screen")
 
@@ -302,7 +303,7 @@ class Road:
         # As a window manager would, the desktop gives the focus back to the
         # program's window: Orca needs an active window to shut down cleanly.
         s.run("xdotool", "windowfocus", "--sync", s.window)
-        self.hear([WINDOW_TITLE], since=closing, after="the window got the focus back")
+        self.hear([window_title().strip()], since=closing, after="the window got the focus back")
 
     def print_transcript(self, speech):
         """What Orca said, by the action it followed."""

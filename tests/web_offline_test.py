@@ -43,6 +43,7 @@ import sys
 
 from harness.browser import BrowserSession, WebPupil, skip_without_browser
 from harness.core import Failure, report_failure_tail, run_session, stop, wait_for
+from harness.facts import build_fact
 from harness.pixels import plugged, screen_shown
 from harness.window import BUTTON1, BUTTON2, CALCULATOR_BUTTON
 
@@ -272,8 +273,8 @@ def case_app(s, pupil):
     if manifest.get("errors"):
         raise Failure(f"the browser finds errors in the manifest: {manifest['errors']}")
     data = json.loads(manifest.get("data") or "{}")
-    name = os.environ.get("AMMETER_PRODUCT_NAME")
-    if not name or data.get("name") != name or data.get("lang") != "ru" or data.get("display") != "standalone":
+    name = build_fact("AMMETER_PRODUCT_NAME")
+    if data.get("name") != name or data.get("lang") != "ru" or data.get("display") != "standalone":
         raise Failure(f"the manifest names {data.get('name')!r} (expected {name!r}) in {data.get('lang')!r}, "
                       f"display {data.get('display')!r}")
     declared = [(icon["src"], icon["sizes"], icon["type"]) for icon in data.get("icons", [])]

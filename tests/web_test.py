@@ -40,6 +40,7 @@ import sys
 
 from harness.browser import ENGINES, WebPupil, page_and_linux_arguments, page_state, session_class
 from harness.core import Failure, report_failure_tail, run_session, skip, wait_for
+from harness.facts import build_fact
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil, the_answers_are_judged, the_bench_works
 from harness.window import BUTTON5, CALCULATOR_BUTTON, CLIENT_SIZE, TASKS, bench
@@ -75,9 +76,7 @@ def scenario_page(s, _linux):
     pupil.step("the page is the program's own: its Russian title, its progress bar at the whole")
     title, language, share = s.js(
         "return [document.title, document.documentElement.lang, document.getElementById('progress').value];")
-    # The product's name as the build sets it (web_tests.cmake hands it on).
-    expected_title = os.environ.get("AMMETER_PRODUCT_NAME", title)
-    if title != expected_title or not title or language != "ru":
+    if title != build_fact("AMMETER_PRODUCT_NAME") or language != "ru":
         raise Failure(f"the page is titled {title!r} in the language {language!r}")
     if share != 100:
         raise Failure(f"the progress bar stopped at {share} % although the program runs")

@@ -14,8 +14,7 @@ foreach(scenario page bench answers all-keys calculator close no-webgl)
   add_test(NAME web_${scenario}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario})
-  set_tests_properties(web_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
-    ENVIRONMENT "AMMETER_PRODUCT_NAME=${AMMETER_PRODUCT_NAME}")
+  set_tests_properties(web_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
 # Actions in the middle of the needle's swing, each made on the page and on
 # the Linux build and compared (tests/web_nested_test.py); one test a case,
@@ -40,8 +39,7 @@ set_tests_properties(web_random_walk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 foreach(case offline new-version app no-worker)
   add_test(NAME web_site_${case}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_offline_test.py ${PROJECT_BINARY_DIR}/site ${case})
-  set_tests_properties(web_site_${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
-    ENVIRONMENT "AMMETER_PRODUCT_NAME=${AMMETER_PRODUCT_NAME}")
+  set_tests_properties(web_site_${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
 
 # What a screen reader finds of the page (tests/web_accessibility_test.py):
@@ -59,8 +57,7 @@ foreach(scenario page bench answers close)
   add_test(NAME web_firefox_${scenario}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario} firefox)
-  set_tests_properties(web_firefox_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
-    ENVIRONMENT "AMMETER_PRODUCT_NAME=${AMMETER_PRODUCT_NAME}")
+  set_tests_properties(web_firefox_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
 add_test(NAME web_firefox_nested_switch-up
   COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_nested_test.py

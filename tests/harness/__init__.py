@@ -6,6 +6,8 @@ another.
 
     core           Failure and the skip status, waiting for a condition, the
                    processes a test starts, running a test and reporting it
+    facts          the build's facts, the values the CMake files set once
+                   (BUILD_DIR/facts.json, named by AMMETER_FACTS)
     window         the main window's title and the places of its controls
     pixels         screenshots, and what the pupil sees in them
     xsession       an X server of the test's own (Xvfb; Xorg with the dummy

@@ -5,8 +5,17 @@ P3 and GroupBox4's parent P3 lie at 0, 0; the bench frame GroupBox3 lies at
 8, 8 and the answer frame at 8, 502.
 """
 
-WINDOW_TITLE = "Измерение силы тока амперметром"
+from .facts import build_fact
+
 CLIENT_SIZE = (992, 669)
+
+
+def window_title():
+    """The main window's title as its title bar shows it, as the build sets
+    it (read when first asked, so that a test that never looks for the
+    window needs no build's facts)."""
+    return build_fact("AMMETER_WINDOW_TITLE")
+
 
 BENCH = (8, 8)
 ANSWERS = (8, 502)

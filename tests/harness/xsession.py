@@ -15,7 +15,7 @@ import subprocess
 
 from .core import WAIT_S, Failure, die_with_parent, need, read_line, run_tool, skip, stop, tail, wait_for
 from .pixels import Shot, parse_ppm
-from .window import CLIENT_SIZE, WINDOW_TITLE
+from .window import CLIENT_SIZE, window_title
 
 TESTS_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MODE_AT_START = "1280x1024"  # the dummy server's mode at start
@@ -113,7 +113,7 @@ class Session:
         self.step = "finding the window"
         def found():
             self.assert_running()
-            out = self.run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), "--name", WINDOW_TITLE,
+            out = self.run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), "--name", window_title(),
                            check=False)
             return out.split()[0] if out.split() else None
         self.window = wait_for(found, "the main window to appear")
@@ -271,7 +271,7 @@ class Desktop(Session):
         def found():
             self.assert_running()
             out = self.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.app.pid), "--name",
-                           WINDOW_TITLE, check=False).split()
+                           window_title(), check=False).split()
             return out[0] if out else None
         self.window = wait_for(found, "the main window to appear")
         x, y, width, height = self.client_geometry()
