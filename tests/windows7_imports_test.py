@@ -26,7 +26,7 @@ import os
 import re
 import sys
 
-from harness.core import Failure, need
+from harness.core import Failure, need, run_checks
 from harness.pe import OBJDUMP, imports, is_pe
 
 # The API sets, which only Windows 8 and later resolve.
@@ -195,14 +195,12 @@ def main():
         print(__doc__)
         return 2
     need(OBJDUMP, packages="tools/packages-windows.txt")
-    try:
+
+    def checks():
         check_judgement()
         files = check_bundle(sys.argv[1])
-    except Failure as failure:
-        print(f"FAIL: {failure}", flush=True)
-        return 1
-    print(f"PASS: the {len(files)} Windows files of the bundle import only what Windows 7 SP1 exports", flush=True)
-    return 0
+        return f"PASS: the {len(files)} Windows files of the bundle import only what Windows 7 SP1 exports"
+    return run_checks(checks)
 
 
 if __name__ == "__main__":

@@ -24,7 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness.core import Failure, need
+from harness.core import Failure, need, run_checks
 from harness.pe import OBJDUMP, headers, imports
 
 PROGRAM = "ammeter-lab.exe"
@@ -116,14 +116,12 @@ def main():
         return 2
     bundle, version, product_name, qt_major = sys.argv[1:]
     need(OBJDUMP, "wrestool", "icotool", packages="tools/packages-windows.txt")
-    try:
+
+    def checks():
         check_program(os.path.join(bundle, PROGRAM), version, product_name)
         check_bundle(bundle, qt_major)
-    except Failure as failure:
-        print(f"FAIL: {failure}", flush=True)
-        return 1
-    print("PASS: the Windows program and its bundle", flush=True)
-    return 0
+        return "PASS: the Windows program and its bundle"
+    return run_checks(checks)
 
 
 if __name__ == "__main__":

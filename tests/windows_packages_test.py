@@ -36,7 +36,7 @@ import tempfile
 import zipfile
 
 from harness import wine as wine_session  # the Wine prefix of the test's own
-from harness.core import Failure, need, skip
+from harness.core import Failure, need, run_checks, skip
 from harness.window import BUTTON5
 from harness.wine import WineDesktop  # the Windows program on an X server
 
@@ -502,13 +502,11 @@ def main():
         print(f"FAIL: {package} is missing: the Windows build writes it (sh tools/windows.sh)", flush=True)
         return 1
     bundle = os.path.join(os.path.dirname(os.path.abspath(package)), "bundle")
-    try:
+
+    def checks():
         SCENARIOS[scenario](Project(source_dir, os.path.dirname(bundle)), package, bundle)
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-        print(f"FAIL: {error}", flush=True)
-        return 1
-    print(f"{scenario}: OK", flush=True)
-    return 0
+        return f"{scenario}: OK"
+    return run_checks(checks, (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired))
 
 
 if __name__ == "__main__":

@@ -131,6 +131,19 @@ def program_argument(usage):
     return os.path.abspath(sys.argv[1])
 
 
+def run_checks(checks, errors=(Failure,)):
+    """Runs a test that reads files and starts no session: checks() returns
+    the line it prints when every check held, and the test then ends with 0;
+    one of errors is printed after FAIL: and ends it with 1."""
+    try:
+        passed = checks()
+    except errors as error:
+        print(f"FAIL: {error}", flush=True)
+        return 1
+    print(passed, flush=True)
+    return 0
+
+
 def run_session(make_session, run, report, passed, prefix, keep=None):
     """Runs one whole-program test: makes its work folder (the kept one if
     given) and its session, runs it, and always cleans the session up. On a
