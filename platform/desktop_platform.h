@@ -2,7 +2,7 @@
 // What each platform gives the desktop services' shared part
 // (desktop_services.cpp). One file per platform implements it, and with it
 // the calculator and the termination signals of desktop_services.h;
-// app/CMakeLists.txt builds the one of the platform at hand:
+// platform/CMakeLists.txt builds the one of the platform at hand:
 //   desktop_services_x11.cpp   RandR, the X11 desktops' calculators, the POSIX signals
 //   desktop_services_win.cpp   the display settings of Windows, the system folder's calculator
 //   desktop_services_none.cpp  a platform without any of them

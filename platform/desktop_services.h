@@ -7,7 +7,8 @@
 // depend on them succeeding.
 //
 // The shared part is desktop_services.cpp; what differs between platforms is
-// in one file per platform (desktop_platform.h), chosen by app/CMakeLists.txt.
+// in one file per platform (desktop_platform.h), chosen by
+// platform/CMakeLists.txt.
 
 #include <cstdint>
 
