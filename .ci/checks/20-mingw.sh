@@ -3,10 +3,10 @@
 # small Windows program (built, never run): the Windows display-mode and
 # calculator calls, which the Linux build leaves out, and the number reader's
 # grammar and conversion, which must build for Windows unchanged, with
-# warnings as errors. The sources, flags and definitions are the real build's
-# (.ci/mingw/CMakeLists.txt reads the floors' own CMake files). It needs no
-# Windows Qt, so it answers in seconds; the whole Windows program is built and
-# tested by 50-windows.sh.
+# warnings as errors. The libraries, flags and definitions are the real
+# build's: .ci/mingw/CMakeLists.txt includes the floors' own CMake files of
+# them. It needs no Windows Qt, so it answers in seconds; the whole Windows
+# program is built and tested by 50-windows.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -19,6 +19,4 @@ cmake -S .ci/mingw -B "$out" -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w6
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$out/configure.log" || { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out" -j"$(nproc)" >"$out/build.log" || { cat "$out/build.log" >&2; exit 1; }
 test -s "$out/windows_calls.exe"
-echo "MinGW-w64 build of the code without Qt:"
-sed -n 's/^-- \(.* without Qt: \)/  \1/p' "$out/configure.log" | tr ';' ' '
-echo "OK"
+echo "MinGW-w64 build of the Windows calls and the number reader's grammar: OK"

@@ -5,14 +5,11 @@
 #include <cstdint>
 
 #include "answers/number_grammar.h"
-#include "platform/desktop_services.h"
 #include "platform/desktop_win.h"
 
 int main(int argc, char**)
 {
     if (argc > 100) {
-        prepare_platform();
-        prepare_main_window(nullptr);
         const DisplaySize size = desktop_win::primary_display_size();
         desktop_win::set_display_mode(static_cast<std::uint16_t>(size.width), static_cast<std::uint16_t>(size.height));
         desktop_win::start_calculator(nullptr);
