@@ -134,7 +134,7 @@ void TForm1::connect_controls()
 // answers are cleared.
 void TForm1::follow_bench()
 {
-    connect(&bench, &Bench::changed, this, [this] { paint_st(bench.state(), pictures, *Img_osn, *Img_shema); });
+    connect(&bench, &Bench::changed, this, [this] { draw_bench(); });
     connect(&bench, &Bench::resistance_set, this, [this](int r_box) { show_resistance(*Lbl_Rm, r_box); });
     connect(&bench, &Bench::power_switched, needle, &Needle::move_needle);
     connect(&bench, &Bench::task_changed, this, [this](int task_no) {
@@ -155,7 +155,7 @@ void TForm1::FormCreate()
     setFixedSize(client_size);  // the client area governs; the frame is the desktop's
     show_screen(P1);
     Lbl_prav->clear();
-    paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
+    draw_bench();
 
     // Centred on the screen, in the display mode the run set before the
     // window was made. Where a window manager adds a frame, its size is known
@@ -169,9 +169,28 @@ void TForm1::FormCreate()
 
 void TForm1::show_screen(QFrame* screen)
 {
+    if (screen == P3 && bench_drawing_due_) {
+        bench_drawing_due_ = false;
+        paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
+    }
     for (QFrame* each : {P1, P2, P3}) {
         each->setVisible(each == screen);
     }
+}
+
+// The bench drawing and the schematic show the bench record whenever the
+// experiment screen is shown. While another screen is shown, the drawing
+// waits for the experiment screen: a run that starts at the title screen
+// draws nothing and holds no drawing surface until the pupil goes to the
+// bench.
+void TForm1::draw_bench()
+{
+    if (P3->isHidden()) {
+        bench_drawing_due_ = true;
+        return;
+    }
+    bench_drawing_due_ = false;
+    paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
 }
 
 void TForm1::Button4Click() { show_screen(P1); }

@@ -155,6 +155,7 @@ private:
     void follow_bench();
     void set_tab_order();
     void show_screen(QFrame* screen);
+    void draw_bench();
     void centre_frame_once();
 
     QPushButton* task_button(const Task& task) const { return task_buttons.at(static_cast<std::size_t>(task.task_no - 1)); }
@@ -164,5 +165,6 @@ private:
     void enable_task_buttons();  // all but the current task's
 
     bool quitting_ = false;
+    bool bench_drawing_due_ = false;  // the bench changed while the experiment screen was hidden
     bool frame_centred_ = false;
 };

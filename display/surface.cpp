@@ -4,14 +4,29 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 Surface::Surface(QWidget* parent, QSize size, int scale, bool white_is_transparent)
-    : QWidget(parent), canvas_(size * scale, QImage::Format_RGB32), white_is_transparent_(white_is_transparent)
+    : QWidget(parent), canvas_size_(size * scale), scale_(scale), white_is_transparent_(white_is_transparent)
 {
-    canvas_.setDevicePixelRatio(scale);
-    canvas_.fill(Qt::white);
     resize(size);
     setAttribute(Qt::WA_OpaquePaintEvent, !white_is_transparent);
+}
+
+const QImage& Surface::canvas() const
+{
+    if (canvas_.isNull()) {
+        canvas_ = QImage(canvas_size_, QImage::Format_RGB32);
+        canvas_.setDevicePixelRatio(scale_);
+        canvas_.fill(Qt::white);
+    }
+    return canvas_;
+}
+
+QImage& Surface::canvas()
+{
+    std::as_const(*this).canvas();
+    return canvas_;
 }
 
 void Surface::changed()
@@ -22,22 +37,23 @@ void Surface::changed()
 
 const QImage& Surface::shown() const
 {
+    const QImage& canvas = this->canvas();
     if (!white_is_transparent_) {
-        return canvas_;
+        return canvas;
     }
     if (!shown_stale_) {
         return shown_;
     }
-    if (shown_.size() != canvas_.size()) {
-        shown_ = QImage(canvas_.size(), QImage::Format_ARGB32_Premultiplied);
-        shown_.setDevicePixelRatio(canvas_.devicePixelRatio());
+    if (shown_.size() != canvas.size()) {
+        shown_ = QImage(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        shown_.setDevicePixelRatio(canvas.devicePixelRatio());
     }
     // 32-bit rows have no padding, so both images are one run of pixels. The
     // pass goes in blocks of a fixed size, which the compiler does several
     // pixels at a time: it costs about what a copy costs.
-    const auto* from = reinterpret_cast<const QRgb*>(canvas_.constBits());
+    const auto* from = reinterpret_cast<const QRgb*>(canvas.constBits());
     auto* to = reinterpret_cast<QRgb*>(shown_.bits());
-    const qsizetype count = canvas_.sizeInBytes() / qsizetype{sizeof(QRgb)};
+    const qsizetype count = canvas.sizeInBytes() / qsizetype{sizeof(QRgb)};
     const QRgb white = qRgb(255, 255, 255);
     constexpr int block = 8;
     qsizetype i = 0;
@@ -64,7 +80,7 @@ void Surface::paintEvent(QPaintEvent* event)
 {
     // The canvas counts in its own pixels: scale times the widget's.
     const QRect area = event->rect();
-    const qreal scale = canvas_.devicePixelRatio();
+    const qreal scale = scale_;
     QPainter painter(this);
     // On a screen whose ratio is not the canvas's (1.5, say) the canvas is
     // scaled on the way; smoothly, so that no line is lost.

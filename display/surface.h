@@ -13,6 +13,8 @@
 // its device pixel ratio: a painter on it works in the surface's own
 // coordinates, and pictures of the same scale are copied onto it one to one,
 // as the canvas is onto the screen. At scale 1 canvas pixels are surface pixels.
+// The canvas is made, white, when it is first asked for, to be drawn on or
+// shown: a surface on a screen not yet shown costs no memory.
 class Surface : public QWidget {
     Q_OBJECT
 
@@ -21,8 +23,8 @@ public:
     // whatever lies beneath it.
     Surface(QWidget* parent, QSize size, int scale, bool white_is_transparent = false);
 
-    QImage& canvas() { return canvas_; }
-    const QImage& canvas() const { return canvas_; }
+    QImage& canvas();
+    const QImage& canvas() const;
 
     // What is shown on screen: the canvas, with white made transparent where
     // the surface asks for it. That is made when it is next needed after a
@@ -36,7 +38,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage canvas_;
+    const QSize canvas_size_;
+    const int scale_;
+    mutable QImage canvas_;  // made when first asked for
     mutable QImage shown_;  // allocated when first needed and kept, so a redraw allocates nothing
     mutable bool shown_stale_ = true;
     bool white_is_transparent_;

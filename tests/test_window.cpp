@@ -18,6 +18,7 @@
 #include "app/error_handler.h"
 #include "app/mainUnit.h"
 #include "app/key_box.h"
+#include "display/bench_drawing.h"
 #include "display/surface.h"
 #include "modal_box.h"
 
@@ -54,6 +55,8 @@ private slots:
     void screens_data();
     void screens();
     void switching_screens_changes_nothing_else();
+    void bench_changed_behind_another_screen_data();
+    void bench_changed_behind_another_screen();
     void bench_frame_stacking();
     void tab_order();
     void no_default_or_cancel_button();
@@ -265,6 +268,45 @@ void WindowTest::switching_screens_changes_nothing_else()
     QCOMPARE(form->Ed_cen->text(), QStringLiteral("0"));
     QCOMPARE(form->Lbl_prav->text(), QStringLiteral("Правильно"));
     QCOMPARE(form->Img_osn->grab().toImage(), bench_before);
+}
+
+// The bench drawing waits while another screen shows: whatever changed on the
+// bench meanwhile (from the start, or after a visit to the bench) is drawn
+// when the experiment screen shows again, as paint_st() draws that record.
+void WindowTest::bench_changed_behind_another_screen_data()
+{
+    QTest::addColumn<QString>("away");  // the screen shown while the bench changes
+    QTest::addColumn<bool>("visited");  // the experiment screen shown once before
+    QTest::newRow("from the title screen at start") << "Button4" << false;
+    QTest::newRow("on the procedure screen at start") << "Button1" << false;
+    QTest::newRow("after a visit to the bench") << "Button4" << true;
+}
+
+void WindowTest::bench_changed_behind_another_screen()
+{
+    QFETCH(QString, away);
+    QFETCH(bool, visited);
+    form->show();
+    if (visited) {
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+    }
+    QTest::mouseClick(form->findChild<QPushButton*>(away), Qt::LeftButton);
+    // What a screen reader may do while the experiment screen is hidden.
+    form->bench.choose_task(3);
+    form->bench.release_key(2, {false, true, false, false});
+    form->bench.click_switch();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+
+    Surface drawing(nullptr, form->Img_osn->size(), form->pictures.scale);
+    Surface schematic(nullptr, form->Img_shema->size(), form->pictures.scale, true);
+    paint_st(form->bench.state(), form->pictures, drawing, schematic);
+    QCOMPARE(form->bench.state().task_no, 3);
+    QCOMPARE(form->bench.state().key2, 1);
+    QCOMPARE(form->Img_osn->canvas(), drawing.canvas());
+    QCOMPARE(form->Img_shema->canvas(), schematic.canvas());
+    QCOMPARE(form->Img_osn->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             drawing.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void WindowTest::bench_frame_stacking()
