@@ -153,6 +153,23 @@ int millimetres(std::uint32_t pixels, int start_pixels, int start_mm)
     return static_cast<int>(std::lround(pixels * 25.4 / 96.0));
 }
 
+// Among the output's modes of that size, the one nearest its current rate;
+// null if it has none.
+const XRRModeInfo* mode_of_size(const XRRScreenResources& resources, const LitOutput& lit, std::uint32_t width,
+                                std::uint32_t height)
+{
+    const double rate = refresh_rate(*lit.mode);
+    const XRRModeInfo* chosen = nullptr;
+    for (int i = 0; i < lit.output->nmode; ++i) {
+        const XRRModeInfo* mode = find_mode(resources, lit.output->modes[i]);
+        if (mode != nullptr && mode->width == width && mode->height == height
+            && (chosen == nullptr || std::abs(refresh_rate(*mode) - rate) < std::abs(refresh_rate(*chosen) - rate))) {
+            chosen = mode;
+        }
+    }
+    return chosen;
+}
+
 }  // namespace
 
 bool is_xwayland(_XDisplay* display)
@@ -203,32 +220,30 @@ bool set_mode(_XDisplay* display, std::uint32_t width, std::uint32_t height)
     const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
 
-    Resources resources(XRRGetScreenResources(display, root));
-    if (!resources) {
-        return false;
-    }
-    const auto lit = primary_output(display, root, *resources);
-    if (!lit) {
-        return false;
-    }
-    const XRRCrtcInfo& crtc = *lit->crtc_info;
-    if (lit->mode->width == width && lit->mode->height == height) {
-        return false;  // already there: nothing to change
-    }
-
-    // Among the output's modes of that size, the one nearest the current rate.
-    const double rate = refresh_rate(*lit->mode);
+    // The server's configuration as it knows it, which is at once; only where
+    // that lists no mode of the size are the outputs probed for their modes,
+    // which may take the display's hardware a while.
+    Resources resources;
+    std::unique_ptr<LitOutput> lit;
     const XRRModeInfo* chosen = nullptr;
-    for (int i = 0; i < lit->output->nmode; ++i) {
-        const XRRModeInfo* mode = find_mode(*resources, lit->output->modes[i]);
-        if (mode != nullptr && mode->width == width && mode->height == height
-            && (chosen == nullptr || std::abs(refresh_rate(*mode) - rate) < std::abs(refresh_rate(*chosen) - rate))) {
-            chosen = mode;
+    for (const auto get_resources : {XRRGetScreenResourcesCurrent, XRRGetScreenResources}) {
+        resources.reset(get_resources(display, root));
+        lit = resources ? primary_output(display, root, *resources) : nullptr;
+        if (!lit) {
+            return false;
+        }
+        if (lit->mode->width == width && lit->mode->height == height) {
+            return false;  // already there: nothing to change
+        }
+        chosen = mode_of_size(*resources, *lit, width, height);
+        if (chosen != nullptr) {
+            break;
         }
     }
     if (chosen == nullptr) {
         return false;
     }
+    const XRRCrtcInfo& crtc = *lit->crtc_info;
 
     // The screen becomes the bounding box of every lit CRTC, this one at its
     // new size (turned sideways if the output is rotated), the others as they are.
