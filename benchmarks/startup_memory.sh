@@ -33,6 +33,15 @@
 #                                         program switches no mode and waits
 #                                         for none
 #
+#   SERVER=xorg benchmarks/startup_memory.sh
+#   SERVER=xorg-switch benchmarks/startup_memory.sh
+#                                         the same on Xorg with the dummy video
+#                                         driver (root; benchmarks/xorg.sh):
+#                                         its screen already at 1024 x 768, or
+#                                         at 1280 x 1024, where the program
+#                                         switches the mode and waits for the
+#                                         screen before its first frame
+#
 #   PLATFORM=windows benchmarks/startup_memory.sh
 #                                         the Windows build under Wine, beside
 #                                         the bare window built the same way
@@ -79,6 +88,7 @@ esac
 
 . benchmarks/xvfb.sh
 . benchmarks/xwayland.sh
+. benchmarks/xorg.sh
 results=$(mktemp -d)
 stop_wine() {
   if [ -n "${WINEPREFIX:-}" ]; then
@@ -86,11 +96,13 @@ stop_wine() {
     wineserver -w 2>/dev/null || true
   fi
 }
-trap 'stop_wine; stop_xvfb; stop_xwayland; rm -rf "$results"' EXIT
+trap 'stop_wine; stop_xvfb; stop_xwayland; stop_xorg; rm -rf "$results"' EXIT
 case ${SERVER:-xvfb} in
 xvfb) start_xvfb ;;
 xwayland) start_xwayland ;;
-*) echo "SERVER is xvfb or xwayland" >&2; exit 2 ;;
+xorg) start_xorg 1024x768 ;;
+xorg-switch) start_xorg 1280x1024 ;;
+*) echo "SERVER is xvfb, xwayland, xorg or xorg-switch" >&2; exit 2 ;;
 esac
 if [ -n "$launcher" ]; then
   # A prefix of the benchmark's own, with Arial's stand-in. The bare window
@@ -180,9 +192,9 @@ for file in $programs; do
   header="$header $(printf '%13s' "$file")"
 done
 echo "$header"
-report "start-up to first frame, ms" first_frame_ms 1 1.20
+report "start-up to first frame, ms" first_frame_ms 1 1.10
 report "processor time to it, ms" cpu_ms 1 ""
-report "peak resident memory, MB" max_rss_kb 1024 1.12
+report "peak resident memory, MB" max_rss_kb 1024 1.10
 echo '(app: ammeter-lab; bare: an empty window of the same size and flags; text: the bare window'
 echo ' drawing one line in the program font; widgets: the bare window with one button and one'
 echo ' label, the yardstick of the targets; other: the program named by COMPARE_WITH)'
