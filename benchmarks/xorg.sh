@@ -7,27 +7,16 @@
 # screen to follow, as on a school's desktop; it gives the mode back when it
 # ends, so every run finds the screen as the first did.
 
+. benchmarks/x_server.sh
+
 start_xorg() {  # WIDTHxHEIGHT
   xorg_dir=$(mktemp -d)
   : >"$xorg_dir/display"
   Xorg -noreset -nolisten tcp -displayfd 3 -config "$PWD/tests/xorg-dummy.conf" -logfile "$xorg_dir/log" \
     3>"$xorg_dir/display" >"$xorg_dir/out" 2>&1 &
   xorg_pid=$!
-  tries=0
-  while [ ! -s "$xorg_dir/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 150 ] || ! kill -0 "$xorg_pid" 2>/dev/null; then
-      echo "Xorg with the dummy driver did not start:" >&2
-      tail -20 "$xorg_dir/out" "$xorg_dir/log" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-  DISPLAY=:$(cat "$xorg_dir/display")
-  mkdir -m 700 "$xorg_dir/runtime"
-  XDG_RUNTIME_DIR=$xorg_dir/runtime
-  QT_QPA_PLATFORM=xcb
-  export DISPLAY XDG_RUNTIME_DIR QT_QPA_PLATFORM
+  await_display "$xorg_pid" "$xorg_dir/display" "Xorg with the dummy driver" "$xorg_dir/out" "$xorg_dir/log"
+  use_display "$xorg_dir/display" "$xorg_dir"
   xrandr -s "$1"
 }
 

@@ -4,25 +4,14 @@
 # a reset reloads the keyboard map and the GL driver, and a program started
 # meanwhile would be timed with that work in its way.
 
+. benchmarks/x_server.sh
+
 start_xvfb() {
   xvfb_dir=$(mktemp -d)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
   xvfb_pid=$!
-  tries=0
-  while [ ! -s "$xvfb_dir/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      echo "Xvfb did not start:" >&2
-      cat "$xvfb_dir/log" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-  DISPLAY=:$(cat "$xvfb_dir/display")
-  mkdir -m 700 "$xvfb_dir/runtime"
-  XDG_RUNTIME_DIR=$xvfb_dir/runtime
-  QT_QPA_PLATFORM=xcb
-  export DISPLAY XDG_RUNTIME_DIR QT_QPA_PLATFORM
+  await_display "$xvfb_pid" "$xvfb_dir/display" Xvfb "$xvfb_dir/log"
+  use_display "$xvfb_dir/display" "$xvfb_dir"
 }
 
 stop_xvfb() {
