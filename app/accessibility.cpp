@@ -421,7 +421,7 @@ void install_accessibility(const AccessibleControls& controls)
     }
     // A task button tells where the task puts the ammeter.
     for (const Task& task : task_table) {
-        QPushButton* button = controls.task_buttons.at(static_cast<std::size_t>(task.task_no - 1));
+        QPushButton* button = controls.task_buttons.at(task_index(task));
         describe(button, button->text(), ammeter_place(task));
     }
 
@@ -441,8 +441,7 @@ void install_accessibility(const AccessibleControls& controls)
     describe(controls.Image2, QStringLiteral("Фотография амперметра"));
     // The schematics of the procedure screen, one per task.
     for (const Task& task : task_table) {
-        describe(controls.schematics.at(static_cast<std::size_t>(task.task_no - 1)), schematic_name(task.task_no),
-                 ammeter_place(task));
+        describe(controls.schematics.at(task_index(task)), schematic_name(task.task_no), ammeter_place(task));
     }
     describe(controls.Img_osn, QStringLiteral("Лабораторный стенд"));
     describe(controls.Img_vkl, QStringLiteral("Выключатель"));

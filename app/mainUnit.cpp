@@ -169,12 +169,11 @@ void TForm1::FormCreate()
 
 void TForm1::show_screen(QFrame* screen)
 {
-    if (screen == P3 && bench_drawing_due_) {
-        bench_drawing_due_ = false;
-        paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
-    }
     for (QFrame* each : {P1, P2, P3}) {
         each->setVisible(each == screen);
+    }
+    if (bench_drawing_due_) {
+        draw_bench();  // the experiment screen shown: what changed meanwhile is drawn
     }
 }
 

@@ -158,7 +158,8 @@ private:
     void draw_bench();
     void centre_frame_once();
 
-    QPushButton* task_button(const Task& task) const { return task_buttons.at(static_cast<std::size_t>(task.task_no - 1)); }
+    QPushButton* task_button(const Task& task) const { return task_buttons.at(task_index(task)); }
+    QLabel* schematic(const Task& task) const { return schematics.at(task_index(task)); }
 
     // The shared body of the key boxes' handlers, for key n (1 to 4).
     void key_box_released(int n);

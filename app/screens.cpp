@@ -77,9 +77,9 @@ QString on_to_the_other_tasks()
         return {};
     }
     const QString last = steps.takeLast();
-    return QStringLiteral("Перейдите ") + (steps.isEmpty() ? last : steps.join(QStringLiteral(", ")) + QStringLiteral(", а затем ") + last) + QStringLiteral(".\n");
+    const QString all = steps.isEmpty() ? last : steps.join(QStringLiteral(", ")) + QStringLiteral(", а затем ") + last;
+    return QStringLiteral("Перейдите ") + all + QStringLiteral(".\n");
 }
-
 
 QLabel* make_label(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
@@ -222,8 +222,8 @@ void TForm1::build_procedure_screen()
         8, 40, 961, 273);
 
     for (const Task& task : task_table) {
-        schematics.at(static_cast<std::size_t>(task.task_no - 1)) = make_picture(
-            GroupBox1, pictures.schematic(task), task.schematic_place.x(), task.schematic_place.y());
+        schematics.at(task_index(task)) =
+            make_picture(GroupBox1, pictures.schematic(task), task.schematic_place.x(), task.schematic_place.y());
     }
 
     Label10 = make_wrapped_label(
@@ -270,7 +270,7 @@ void TForm1::build_experiment_screen()
 
     // The task buttons, one under the other; the current task's is disabled.
     for (const Task& task : task_table) {
-        task_buttons.at(static_cast<std::size_t>(task.task_no - 1)) = make_task_button(P3, task);
+        task_buttons.at(task_index(task)) = make_task_button(P3, task);
     }
     enable_task_buttons();
 
@@ -344,7 +344,7 @@ void TForm1::name_controls()
     }
     for (const Task& task : task_table) {
         task_button(task)->setObjectName(task_button_name(task));
-        schematics.at(static_cast<std::size_t>(task.task_no - 1))->setObjectName(schematic_picture_name(task));
+        schematic(task)->setObjectName(schematic_picture_name(task));
     }
 }
 

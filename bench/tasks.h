@@ -99,8 +99,13 @@ inline constexpr auto task_table = std::to_array<Task>({
      "Амперметр между источником тока и выключателем", "Img_sh3", QPoint(624, 208)},
 });
 
+// Where task number task_no (1 on) stands in the task table, and in every
+// array kept one element a task in the table's order.
+constexpr std::size_t task_index(int task_no) { return static_cast<std::size_t>(task_no - 1); }
+constexpr std::size_t task_index(const Task& task) { return task_index(task.task_no); }
+
 // The row of a task, 1 to the number of rows.
-constexpr const Task& task_row(int task_no) { return task_table.at(static_cast<std::size_t>(task_no - 1)); }
+constexpr const Task& task_row(int task_no) { return task_table.at(task_index(task_no)); }
 
 // The needle Img_str at a zero reading, in the bench frame: its left is the
 // task's needle_base, its top stays while the needle swings.

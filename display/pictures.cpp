@@ -88,11 +88,11 @@ Pictures::Pictures(int wanted_scale)
       icon(pixmap(QStringLiteral("icon48"), scale))
 {
     for (const Task& task : task_table) {
-        schematics_[static_cast<std::size_t>(task.task_no - 1)] = pixmap(QLatin1String(task.schematic), scale);
+        schematics_[task_index(task)] = pixmap(QLatin1String(task.schematic), scale);
     }
 }
 
 const QPixmap& Pictures::schematic(const Task& task) const
 {
-    return schematics_.at(static_cast<std::size_t>(task.task_no - 1));
+    return schematics_.at(task_index(task));
 }
