@@ -135,12 +135,12 @@ void TForm1::connect_controls()
 void TForm1::follow_bench()
 {
     connect(&bench, &Bench::changed, this, [this] { draw_bench(); });
-    connect(&bench, &Bench::resistance_set, this, [this](int r_box) { show_resistance(*Lbl_Rm, r_box); });
+    connect(&bench, &Bench::resistance_set, this, [this](int r_box) { Lbl_Rm->show_resistance(r_box); });
     connect(&bench, &Bench::power_switched, needle, &Needle::move_needle);
     connect(&bench, &Bench::task_changed, this, [this](int task_no) {
         const Task& task = task_row(task_no);
         needle->place_at_zero(task);
-        place_resistance_label(*Lbl_Rm, task);
+        Lbl_Rm->place(task);
         enable_task_buttons();
     });
     connect(&bench, &Bench::answers_outdated, answers, &Answers::reset);

@@ -15,6 +15,7 @@
 #include "bench/resistance_box.h"
 #include "bench/tasks.h"
 #include "display/pictures.h"
+#include "display/resistance_label.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -72,7 +73,7 @@ public:
     Surface* Img_osn = nullptr;      // the bench drawing
     ClickArea* Img_vkl = nullptr;    // the power switch
     QLabel* Img_str = nullptr;       // the ammeter needle
-    QLabel* Lbl_Rm = nullptr;        // the box's resistance
+    ResistanceLabel* Lbl_Rm = nullptr;  // the box's resistance
     QLabel* Label8 = nullptr;
     KeyBox* CheckBox1 = nullptr;
     KeyBox* CheckBox2 = nullptr;

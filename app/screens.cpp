@@ -4,6 +4,8 @@
 #include "app/mainUnit.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,8 +153,25 @@ QGroupBox* make_frame(QWidget* parent, int left, int top, int width, int height)
     return frame;
 }
 
+// While it lives, the application's default font is the given one. A line
+// edit lays its text out once in the default font as it is made, before it
+// takes its own; made under their own font, the fields load no face they do
+// not use (the desktop's, which nothing else on the window needs). The
+// toolkit's own setter is used, which touches no widget and no class's font.
+class DefaultFont {
+public:
+    explicit DefaultFont(const QFont& font) : saved_(QGuiApplication::font()) { QGuiApplication::setFont(font); }
+    ~DefaultFont() { QGuiApplication::setFont(saved_); }
+    DefaultFont(const DefaultFont&) = delete;
+    DefaultFont& operator=(const DefaultFont&) = delete;
+
+private:
+    QFont saved_;
+};
+
 QLineEdit* make_field(QWidget* parent, int left, int top)
 {
+    const DefaultFont laid_out_in(parent->font());
     auto* field = place(new QLineEdit(QStringLiteral("0"), parent), left, top, 89, 35);
     field->setMaxLength(std::numeric_limits<int>::max());  // no limit: a long paste is kept whole
     return field;
@@ -254,13 +273,9 @@ void TForm1::build_experiment_screen()
     const Task& task = task_row(bench.state().task_no);
     const QPoint zero = needle_zero(task);
     Img_str = make_picture(GroupBox3, pictures.Img_str, zero.x(), zero.y());
-    Lbl_Rm = make_label(GroupBox3, QString(), 0, 0, 0, 0);
-    QFont bold = Lbl_Rm->font();
-    bold.setBold(true);
-    Lbl_Rm->setFont(bold);
-    set_text_colour(Lbl_Rm, QColor(255, 0, 0));
-    place_resistance_label(*Lbl_Rm, task);
-    show_resistance(*Lbl_Rm, bench.state().r_box);
+    Lbl_Rm = new ResistanceLabel(GroupBox3);
+    Lbl_Rm->place(task);
+    Lbl_Rm->show_resistance(bench.state().r_box);
 
     Label8 = make_wrapped_label(P3, QStringLiteral("Установка сопротивления"), 669, 116, 300, 29);
     CheckBox1 = make_key_box(P3, 1, 144, 121);

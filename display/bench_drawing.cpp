@@ -1,6 +1,5 @@
 #include "display/bench_drawing.h"
 
-#include <QLabel>
 #include <QPainter>
 
 #include "display/pictures.h"
@@ -63,15 +62,4 @@ void paint_st(const BenchState& bench, const Pictures& pictures, Surface& Img_os
     schema_painter.end();
     Img_osn.changed();
     Img_shema.changed();
-}
-
-void show_resistance(QLabel& Lbl_Rm, int r_box)
-{
-    Lbl_Rm.setText(QString::number(r_box));
-    Lbl_Rm.adjustSize();
-}
-
-void place_resistance_label(QLabel& Lbl_Rm, const Task& task)
-{
-    Lbl_Rm.move(rm_label_place(task));
 }

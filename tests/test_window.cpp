@@ -44,6 +44,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { desktop_font = QApplication::font(); }
     void init() { form = new TForm1; }
     void cleanup() { delete form; }
 
@@ -66,6 +67,7 @@ private slots:
 
 private:
     TForm1* form = nullptr;
+    QFont desktop_font;  // the application's default before any window is made
 };
 
 void WindowTest::controls_data()
@@ -185,6 +187,9 @@ void WindowTest::fonts_and_colours()
     QCOMPARE(form->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QVERIFY(form->Lbl_Rm->font().bold());
     QCOMPARE(form->Lbl_Rm->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The window leaves the application's default alone: message boxes and
+    // dialogs keep the desktop's font.
+    QCOMPARE(QApplication::font(), desktop_font);
 
     // Texts stay dark on the white screens whatever the desktop's scheme.
     QCOMPARE(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -212,7 +217,6 @@ void WindowTest::start_up_state()
     QVERIFY(form->task_buttons[2]->isEnabled());
     QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("10"));
     QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));
-    QCOMPARE(form->Lbl_Rm->width(), form->Lbl_Rm->sizeHint().width());
 
     const BenchState& bench = form->bench.state();
     QCOMPARE(bench.task_no, 1);
@@ -307,6 +311,10 @@ void WindowTest::bench_changed_behind_another_screen()
     QCOMPARE(form->Img_shema->canvas(), schematic.canvas());
     QCOMPARE(form->Img_osn->grab().toImage().convertToFormat(QImage::Format_RGB32),
              drawing.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // The resistance label, changed while hidden, fits its new text once seen.
+    QCOMPARE(form->Lbl_Rm->text(), QString::number(form->bench.state().r_box));
+    QCOMPARE(form->Lbl_Rm->pos(), rm_label_place(task_row(3)));
+    QCOMPARE(form->Lbl_Rm->size(), form->Lbl_Rm->sizeHint());
 }
 
 void WindowTest::bench_frame_stacking()
