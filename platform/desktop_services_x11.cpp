@@ -13,11 +13,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,23 +33,35 @@
 
 namespace {
 
-// The application's X connection when it runs on an X server that owns the
-// display mode; null under a Wayland compositor (natively or on XWayland, which
-// only pretends to switch, for the one client that asks), on the offscreen
-// platform and anywhere else without one.
-Display* x11_display()
+// The application's X connection, with the root window of its screen.
+struct X11Screen {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+};
+
+// The application's X connection and screen when it runs on an X server that
+// owns the display mode; none under a Wayland compositor (natively or on
+// XWayland, which only pretends to switch, for the one client that asks), on
+// the offscreen platform and anywhere else without one.
+std::optional<X11Screen> x11_screen()
 {
     if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
+        return std::nullopt;
     }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
-    if (display == nullptr) {
-        return nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr || x11->display() == nullptr) {
+        return std::nullopt;
+    }
+    const X11Screen screen{x11->connection(), desktop_x11::default_root(x11->display(), x11->connection())};
+    if (screen.root == XCB_NONE) {
+        return std::nullopt;
     }
     // Asked of the server once: what server it is does not change for the run.
-    static const bool xwayland = desktop_x11::is_xwayland(display);
-    return xwayland ? nullptr : display;
+    static const bool xwayland = desktop_x11::is_xwayland(screen.connection, screen.root);
+    if (xwayland) {
+        return std::nullopt;
+    }
+    return screen;
 }
 
 // Reads the termination signals' pipe in the user-interface thread, once they
@@ -60,16 +74,16 @@ namespace desktop_platform {
 
 std::optional<DisplaySize> primary_display_size()
 {
-    if (Display* display = x11_display()) {
-        return desktop_x11::primary_display_size(display);
+    if (const auto screen = x11_screen()) {
+        return desktop_x11::primary_display_size(screen->connection, screen->root);
     }
     return std::nullopt;
 }
 
 bool set_display_mode(std::uint16_t width, std::uint16_t height)
 {
-    if (Display* display = x11_display()) {
-        return desktop_x11::set_mode(display, width, height);
+    if (const auto screen = x11_screen()) {
+        return desktop_x11::set_mode(screen->connection, screen->root, width, height);
     }
     return false;
 }
