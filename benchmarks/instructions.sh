@@ -29,16 +29,16 @@ work=$(mktemp -d)
 . benchmarks/xvfb.sh
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-# Instructions per call of TForm1::paint_st(): callgrind counts only inside
-# it; the calls come from the call lines of its profile.
+# Instructions per call of paint_st(): callgrind counts only inside it; the
+# calls come from the call lines of its profile.
 paint_st_instructions() {  # build-folder
   out=$work/paint_st.out
   QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation2 XDG_RUNTIME_DIR=$work \
     valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no \
-    --toggle-collect='TForm1::paint_st()' \
+    --toggle-collect='paint_st(BenchState const&*' \
     "$1/benchmarks/bench_paint_st" --benchmark_filter='^paint_st/' --benchmark_min_time=0.01 >/dev/null 2>&1
   awk '
-    /^fn=|^cfn=/ && /TForm1::paint_st\(\)$/ { match($0, /\([0-9]+\)/); id = substr($0, RSTART, RLENGTH) }
+    /^fn=|^cfn=/ && /[ )]paint_st\(BenchState const&/ { match($0, /\([0-9]+\)/); id = substr($0, RSTART, RLENGTH) }
     /^cfn=/ { callee = $0; sub(/^cfn=/, "", callee); sub(/ .*/, "", callee); counting = (id != "" && callee == id); next }
     /^calls=/ && counting { split($0, f, /[= ]/); calls += f[2]; counting = 0; next }
     /^summary:/ { total = $2 }
@@ -72,7 +72,7 @@ startup_instructions() {  # NAME=value (or -) program
 
 start_xvfb
 report() {  # name build-folder
-  paint=$(paint_st_instructions "$2")
+  paint=$(paint_st_instructions "$2") || { echo "no call of paint_st() was counted in $2" >&2; exit 1; }
   app=$(startup_instructions - "$2/ammeter-lab")
   bare=$(startup_instructions BARE_WINDOW_WIDGETS=1 "$build/benchmarks/bare_window")
   awk -v name="$1" -v paint="$paint" -v app="$app" -v bare="$bare" 'BEGIN {

@@ -2,7 +2,7 @@
 # Start-up time and peak memory of ammeter-lab beside a bare Qt window of the
 # same client size and flags (bare_window), both on a private Xvfb screen.
 #
-#   benchmarks/startup_memory.sh          RUNS=9 runs of each by default
+#   benchmarks/startup_memory.sh          RUNS=21 runs of each by default
 #
 # Needs, besides the program's build packages: libbenchmark-dev and
 # libxdamage-dev (Debian), and Xvfb.
@@ -61,10 +61,13 @@
 # starts with the libraries and fonts in the page cache. The runs of the
 # programs alternate, so that a change in the machine's load touches all of
 # them. The load moves the times a good deal: compare the medians of one run
-# of this script with each other, not figures of different runs.
+# of this script with each other, not figures of different runs. On a shared
+# machine one run of the program against the yardstick's run beside it may
+# differ by a quarter either way; the median of 21 pins their ratio to some
+# ±0.04, of 9 only to some ±0.06, too loose for a target a tenth away.
 set -eu
 cd "$(dirname "$0")/.."
-runs=${RUNS:-9}
+runs=${RUNS:-21}
 settle_ms=${SETTLE_MS:-500}
 build=build-bench
 
