@@ -27,6 +27,7 @@ servers are missing.
 import os
 import re
 import signal
+import socket
 import subprocess
 import sys
 
@@ -42,6 +43,32 @@ def qt_wayland_plugin_installed():
     plugins = subprocess.run(["find", "/usr/lib", "-path", "*qt6/plugins/platforms/libqwayland-generic.so"],
                              capture_output=True, text=True).stdout
     return bool(plugins.strip())
+
+
+def listening(path):
+    """Whether a server listens on the Unix socket at path."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(path)
+        except (ConnectionRefusedError, FileNotFoundError):
+            return False
+    return True
+
+
+def free_display_number():
+    """A display number from :60 on that no X server or proxy holds. A socket
+    nobody listens on is what a proxy that ended left behind: it is removed
+    and its number taken, as an X server does with its own."""
+    for n in range(60, 100):
+        if os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        path = f"/tmp/.X11-unix/X{n}"
+        if os.path.exists(path):
+            if listening(path):
+                continue
+            os.unlink(path)
+        return n
+    raise Failure("every X display number from :60 to :99 is held")
 
 
 class WaylandSession(a11y.AccessibleSession):
@@ -82,13 +109,19 @@ class WaylandSession(a11y.AccessibleSession):
     def trace_x_protocol(self):
         """An xtrace proxy between the program and XWayland; returns the
         display the program is to use and the file of the trace."""
-        fake = next(n for n in range(60, 100)
-                    if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        fake = free_display_number()
         trace = os.path.join(self.workdir, "x-protocol.txt")
         self.start_server("xtrace", ["xtrace", "--nocopyauthentication", "--keeprunning", "--fakedisplay",
                                      f":{fake}", "--display", self.env["DISPLAY"], "--outfile", trace])
-        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{fake}"), "xtrace to open its display")
+        self.proxy_socket = f"/tmp/.X11-unix/X{fake}"
+        wait_for(lambda: os.path.exists(self.proxy_socket), "xtrace to open its display")
         return f":{fake}", trace
+
+    def cleanup(self):
+        super().cleanup()
+        # xtrace leaves its socket behind when it is ended.
+        if getattr(self, "proxy_socket", None) and not listening(self.proxy_socket):
+            os.unlink(self.proxy_socket)
 
     def start_program(self, platform, display=None):
         self.suppress_platform_leaks()
