@@ -33,10 +33,10 @@
 
 namespace {
 
-// The application's X connection, with the root window of its screen.
+// The application's X connection, with its screen.
 struct X11Screen {
     xcb_connection_t* connection = nullptr;
-    xcb_window_t root = XCB_NONE;
+    const xcb_screen_t* screen = nullptr;
 };
 
 // The application's X connection and screen when it runs on an X server that
@@ -52,16 +52,16 @@ std::optional<X11Screen> x11_screen()
     if (x11 == nullptr || x11->connection() == nullptr || x11->display() == nullptr) {
         return std::nullopt;
     }
-    const X11Screen screen{x11->connection(), desktop_x11::default_root(x11->display(), x11->connection())};
-    if (screen.root == XCB_NONE) {
+    const X11Screen found{x11->connection(), desktop_x11::default_screen(x11->display(), x11->connection())};
+    if (found.screen == nullptr) {
         return std::nullopt;
     }
     // Asked of the server once: what server it is does not change for the run.
-    static const bool xwayland = desktop_x11::is_xwayland(screen.connection, screen.root);
+    static const bool xwayland = desktop_x11::is_xwayland(found.connection, *found.screen);
     if (xwayland) {
         return std::nullopt;
     }
-    return screen;
+    return found;
 }
 
 // Reads the termination signals' pipe in the user-interface thread, once they
@@ -74,16 +74,16 @@ namespace desktop_platform {
 
 std::optional<DisplaySize> primary_display_size()
 {
-    if (const auto screen = x11_screen()) {
-        return desktop_x11::primary_display_size(screen->connection, screen->root);
+    if (const auto x11 = x11_screen()) {
+        return desktop_x11::primary_display_size(x11->connection, *x11->screen);
     }
     return std::nullopt;
 }
 
 bool set_display_mode(std::uint16_t width, std::uint16_t height)
 {
-    if (const auto screen = x11_screen()) {
-        return desktop_x11::set_mode(screen->connection, screen->root, width, height);
+    if (const auto x11 = x11_screen()) {
+        return desktop_x11::set_mode(x11->connection, *x11->screen, width, height);
     }
     return false;
 }

@@ -62,6 +62,20 @@ struct Configuration {
     std::vector<CrtcInfo> crtcs;      // one for each of crtc_ids, null where unanswered
 };
 
+// Keeps either of the server's two answers with the outputs, CRTCs and modes
+// (the configuration as it stands, or as probed): they differ in how they
+// were got, not in what they hold.
+template <class ResourcesReply>
+void keep_resources(Configuration& config, Reply<ResourcesReply>& resources, const xcb_randr_crtc_t* crtcs,
+                    const xcb_randr_output_t* outputs, const xcb_randr_mode_info_t* modes)
+{
+    config.crtc_ids = {crtcs, resources->num_crtcs};
+    config.output_ids = {outputs, resources->num_outputs};
+    config.modes = {modes, resources->num_modes};
+    config.config_timestamp = resources->config_timestamp;
+    config.resources.reset(resources.release());
+}
+
 // The configuration as the server knows it, which it gives at once; or, with
 // probe, after asking the outputs for their modes, which may take the
 // display's hardware a while. Empty where the server has no RandR 1.3 (which
@@ -78,32 +92,20 @@ std::optional<Configuration> read_configuration(xcb_connection_t* connection, xc
         auto resources =
             answer(xcb_randr_get_screen_resources_reply, connection, xcb_randr_get_screen_resources(connection, root));
         if (resources) {
-            const auto* r = resources.get();
-            config.crtc_ids = {xcb_randr_get_screen_resources_crtcs(r),
-                               static_cast<std::size_t>(xcb_randr_get_screen_resources_crtcs_length(r))};
-            config.output_ids = {xcb_randr_get_screen_resources_outputs(r),
-                                 static_cast<std::size_t>(xcb_randr_get_screen_resources_outputs_length(r))};
-            config.modes = {xcb_randr_get_screen_resources_modes(r),
-                            static_cast<std::size_t>(xcb_randr_get_screen_resources_modes_length(r))};
-            config.config_timestamp = r->config_timestamp;
-            config.resources.reset(resources.release());
+            keep_resources(config, resources, xcb_randr_get_screen_resources_crtcs(resources.get()),
+                           xcb_randr_get_screen_resources_outputs(resources.get()),
+                           xcb_randr_get_screen_resources_modes(resources.get()));
         }
     } else {
         auto resources = answer(xcb_randr_get_screen_resources_current_reply, connection,
                                 xcb_randr_get_screen_resources_current(connection, root));
         if (resources) {
-            const auto* r = resources.get();
-            config.crtc_ids = {xcb_randr_get_screen_resources_current_crtcs(r),
-                               static_cast<std::size_t>(xcb_randr_get_screen_resources_current_crtcs_length(r))};
-            config.output_ids = {xcb_randr_get_screen_resources_current_outputs(r),
-                                 static_cast<std::size_t>(xcb_randr_get_screen_resources_current_outputs_length(r))};
-            config.modes = {xcb_randr_get_screen_resources_current_modes(r),
-                            static_cast<std::size_t>(xcb_randr_get_screen_resources_current_modes_length(r))};
-            config.config_timestamp = r->config_timestamp;
-            config.resources.reset(resources.release());
+            keep_resources(config, resources, xcb_randr_get_screen_resources_current_crtcs(resources.get()),
+                           xcb_randr_get_screen_resources_current_outputs(resources.get()),
+                           xcb_randr_get_screen_resources_current_modes(resources.get()));
         }
     }
-    // Read in the order asked; the answers came in the same trip.
+    // Their answers came in the same trip as the resources.
     const auto version_reply = answer(xcb_randr_query_version_reply, connection, version);
     const auto primary_reply = answer(xcb_randr_get_output_primary_reply, connection, primary);
     const bool randr_1_3 = version_reply
@@ -224,18 +226,6 @@ const xcb_randr_mode_info_t* mode_of_size(const Configuration& config, const Lit
     return chosen;
 }
 
-// The screen of that root window, as the server described it when the
-// connection was made.
-const xcb_screen_t* screen_of(xcb_connection_t* connection, xcb_window_t root)
-{
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem > 0; xcb_screen_next(&it)) {
-        if (it.data->root == root) {
-            return it.data;
-        }
-    }
-    return nullptr;
-}
-
 // Physical size for a new screen size, keeping the resolution the server
 // started with (96 dots per inch where it gave none).
 std::uint32_t millimetres(std::uint32_t pixels, int start_pixels, int start_mm)
@@ -248,16 +238,16 @@ std::uint32_t millimetres(std::uint32_t pixels, int start_pixels, int start_mm)
 
 }  // namespace
 
-std::uint32_t default_root(_XDisplay* display, xcb_connection_t* connection)
+const xcb_screen_t* default_screen(_XDisplay* display, xcb_connection_t* connection)
 {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int n = DefaultScreen(display); n > 0 && screens.rem > 0; --n) {
         xcb_screen_next(&screens);
     }
-    return screens.rem > 0 ? screens.data->root : XCB_NONE;
+    return screens.rem > 0 ? screens.data : nullptr;
 }
 
-bool is_xwayland(xcb_connection_t* connection, std::uint32_t root)
+bool is_xwayland(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
     constexpr std::string_view xwayland = "XWAYLAND";
     const auto extension = answer(xcb_query_extension_reply, connection,
@@ -266,7 +256,7 @@ bool is_xwayland(xcb_connection_t* connection, std::uint32_t root)
         return true;
     }
     // Older servers lack the extension but name their outputs after it.
-    const auto config = read_configuration(connection, root, false);
+    const auto config = read_configuration(connection, screen.root, false);
     if (!config) {
         return false;
     }
@@ -278,20 +268,21 @@ bool is_xwayland(xcb_connection_t* connection, std::uint32_t root)
     });
 }
 
-DisplaySize primary_display_size(xcb_connection_t* connection, std::uint32_t root)
+DisplaySize primary_display_size(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
-    if (const auto config = read_configuration(connection, root, false)) {
+    if (const auto config = read_configuration(connection, screen.root, false)) {
         if (const auto lit = primary_output(*config)) {
             return {lit->mode->width, lit->mode->height};
         }
     }
     // Asked of the server: the size the connection was made with may be old.
-    const auto geometry = answer(xcb_get_geometry_reply, connection, xcb_get_geometry(connection, root));
+    const auto geometry = answer(xcb_get_geometry_reply, connection, xcb_get_geometry(connection, screen.root));
     return geometry ? DisplaySize{geometry->width, geometry->height} : DisplaySize{};
 }
 
-bool set_mode(xcb_connection_t* connection, std::uint32_t root, std::uint32_t width, std::uint32_t height)
+bool set_mode(xcb_connection_t* connection, const xcb_screen_t& screen, std::uint32_t width, std::uint32_t height)
 {
+    const xcb_window_t root = screen.root;
     // The server's configuration as it knows it, which is at once; only where
     // that lists no mode of the size are the outputs probed for their modes,
     // which may take the display's hardware a while.
@@ -312,8 +303,7 @@ bool set_mode(xcb_connection_t* connection, std::uint32_t root, std::uint32_t wi
             break;
         }
     }
-    const xcb_screen_t* screen = screen_of(connection, root);
-    if (chosen == nullptr || screen == nullptr) {
+    if (chosen == nullptr) {
         return false;
     }
     const xcb_randr_get_crtc_info_reply_t& crtc = *lit->crtc_info;
@@ -355,8 +345,8 @@ bool set_mode(xcb_connection_t* connection, std::uint32_t root, std::uint32_t wi
     auto set_screen = [&](std::uint32_t w, std::uint32_t h) {
         return xcb_randr_set_screen_size_checked(
             connection, root, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h),
-            millimetres(w, screen->width_in_pixels, screen->width_in_millimeters),
-            millimetres(h, screen->height_in_pixels, screen->height_in_millimeters));
+            millimetres(w, screen.width_in_pixels, screen.width_in_millimeters),
+            millimetres(h, screen.height_in_pixels, screen.height_in_millimeters));
     };
     auto set_crtc = [&](xcb_randr_mode_t mode, std::span<const xcb_randr_output_t> outputs, std::uint16_t rotation,
                         std::int16_t x, std::int16_t y) {

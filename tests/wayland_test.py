@@ -74,6 +74,8 @@ def free_display_number():
 class WaylandSession(a11y.AccessibleSession):
     """The accessibility session on weston instead of Xvfb."""
 
+    proxy_socket = None  # the X protocol proxy's socket, once it is started
+
     def start_weston(self):
         self.env = dict(os.environ)
         for variable in ("QT_QPA_FONTDIR", "WAYLAND_DISPLAY", "DISPLAY"):
@@ -120,7 +122,7 @@ class WaylandSession(a11y.AccessibleSession):
     def cleanup(self):
         super().cleanup()
         # xtrace leaves its socket behind when it is ended.
-        if getattr(self, "proxy_socket", None) and not listening(self.proxy_socket):
+        if self.proxy_socket and not listening(self.proxy_socket):
             os.unlink(self.proxy_socket)
 
     def start_program(self, platform, display=None):
