@@ -40,8 +40,9 @@ WINE_TOOLS = ("wine", "wineboot", "wineserver")
 PREFIX_TIMEOUT_S = 240  # a new prefix takes about 20 s; the machine may be loaded
 # Now and then, on a loaded machine, Wine fails to start the first program of a
 # new prefix ("could not load kernel32.dll", status 0xc0000135, which the shell
-# sees as 53). The same prefix made again starts; the tries after the first
-# say why in the test's output.
+# sees as 53), be it wineboot or the shell asked for the version. The same
+# prefix made again starts; the tries after the first say why in the test's
+# output.
 PREFIX_TRIES = 3
 LOG_TAIL_LINES = 20
 # The Windows a prefix stands in for, by Wine's name of it, and the version
@@ -131,8 +132,13 @@ class WinePrefix:
         self.wait()
         self.reg_add(r"HKCU\Software\Wine", "Version", "REG_SZ", self.windows)
         self.wait()
-        said = subprocess.run(["wine", "cmd", "/c", "ver"], env=self.env, capture_output=True,
-                              stdin=subprocess.DEVNULL, timeout=PREFIX_TIMEOUT_S).stdout.decode(errors="replace")
+        ver = subprocess.run(["wine", "cmd", "/c", "ver"], env=self.env, capture_output=True,
+                             stdin=subprocess.DEVNULL, timeout=PREFIX_TIMEOUT_S)
+        said = ver.stdout.decode(errors="replace")
+        if ver.returncode != 0 and not said.strip():
+            # The same failure to start a prefix's program, met by the shell.
+            raise BootFailed(f"wine cmd /c ver ended with status {ver.returncode}, saying nothing: "
+                             f"{ver.stderr.decode(errors='replace').strip()[-500:]!r}")
         if WINDOWS_VERSIONS[self.windows] not in said:
             raise RuntimeError(f"the prefix was set to {self.windows}, but its ver says {said.strip()!r}")
         print(f"the prefix stands in for {said.strip()}", file=sys.stderr, flush=True)
