@@ -9,9 +9,12 @@
 #
 # Reads BUILD_DIR/bundle/ (every file in it is packaged, whatever it holds),
 # BUILD_DIR/ammeter-lab.ico and the build's facts, BUILD_DIR/facts.sh (the
-# version, the Russian name and description, the publisher, the licence and
-# the UpgradeCode, as the CMake files set them), and writes
-# BUILD_DIR/ammeter-lab-VERSION-win64.msi and BUILD_DIR/ammeter-lab-VERSION-win64.zip.
+# version, the Russian name and description, the publisher, the licence, the
+# Windows the build is for and its UpgradeCode, as the CMake files set them),
+# and writes BUILD_DIR/ammeter-lab-VERSION-ARCH.msi and
+# BUILD_DIR/ammeter-lab-VERSION-ARCH.zip, ARCH being win64 or win32. The 32-bit
+# MSI installs into the 32-bit Program Files (Program Files (x86) on a 64-bit
+# Windows) and has an UpgradeCode of its own: the two never replace each other.
 #
 #   AMMETER_PACKAGE_VERSION  package as this version instead (the upgrade test
 #                            builds a newer package of the same bundle)
@@ -48,7 +51,16 @@ license=$AMMETER_LICENSE
 upgrade_code=$AMMETER_WINDOWS_UPGRADE_CODE
 name=$AMMETER_PRODUCT_NAME
 description=$AMMETER_DESCRIPTION
-base=ammeter-lab-$version-win64
+architecture=$AMMETER_WINDOWS_ARCHITECTURE
+# The architecture in the words of the installer: wixl's, the components'
+# Win64 attribute, the Program Files folder; and the MinGW package whose
+# copyright file covers the threads library.
+case $architecture in
+  win64) msi_arch=x64 win64=yes program_files=ProgramFiles64Folder mingw_package=mingw-w64-x86-64-dev ;;
+  win32) msi_arch=x86 win64=no program_files=ProgramFilesFolder mingw_package=mingw-w64-i686-dev ;;
+  *) die "the build's facts name the Windows '$architecture', not win64 or win32" ;;
+esac
+base=ammeter-lab-$version-$architecture
 # What Windows Installer says when a newer version is installed already.
 downgrade_message="Уже установлена более новая версия программы «$name»."
 
@@ -83,7 +95,7 @@ mkdir "$licences"
 cp "$source_dir/LICENSE" "$licences/LICENSE.txt"
 cp /usr/share/common-licenses/LGPL-3 "$licences/LICENSE.LGPL-3.txt"
 cp "$here/NOTICE.txt" "$licences/NOTICE.txt"
-for doc in gcc-mingw-w64-base:COPYING.gcc-runtime.txt mingw-w64-x86-64-dev:COPYING.mingw-w64.txt; do
+for doc in gcc-mingw-w64-base:COPYING.gcc-runtime.txt $mingw_package:COPYING.mingw-w64.txt; do
   copyright=/usr/share/doc/${doc%%:*}/copyright
   [ -f "$copyright" ] || die "$copyright is missing (Debian package ${doc%%:*}, which the MinGW-w64 compiler brings)"
   cp "$copyright" "$licences/${doc#*:}"
@@ -117,7 +129,7 @@ emit_folder() (
     elif [ -f "$path" ]; then
       component=$(ident c "$rel")
       echo "$component" >>"$components"
-      echo "$3<Component Id=\"$component\" Guid=\"$(guid "file/$rel")\" Win64=\"yes\">"
+      echo "$3<Component Id=\"$component\" Guid=\"$(guid "file/$rel")\" Win64=\"$win64\">"
       file=$(ident f "$rel")
       echo "$3  <File Id=\"$file\" Name=\"$(xml "$entry")\" Source=\"$(xml "${path#"$work"/}")\" KeyPath=\"yes\"/>"
       if [ "$rel" = ammeter-lab.exe ]; then
@@ -149,7 +161,7 @@ wxs=$work/ammeter-lab.wxs
     <Property Id="ARPCOMMENTS" Value="$(xml "$license")"/>
     <Property Id="ARPNOMODIFY" Value="1"/>
     <Directory Id="TARGETDIR" Name="SourceDir">
-      <Directory Id="ProgramFiles64Folder">
+      <Directory Id="$program_files">
         <Directory Id="INSTALLDIR" Name="ammeter-lab">
 EOF
   emit_folder "$stage" "" "          "
@@ -172,7 +184,7 @@ msi=$build_dir/$base.msi
 rm -f "$msi"
 # wixl takes the files by paths relative to the folder it runs in.
 cp "$icon" "$work/ammeter-lab.ico"
-(cd "$work" && wixl --arch x64 -o "$msi" "$wxs")
+(cd "$work" && wixl --arch $msi_arch -o "$msi" "$wxs")
 
 # wixl leaves the database at codepage 0 and drops every non-ASCII string of
 # its tables (the summary information keeps them). A _ForceCodepage table

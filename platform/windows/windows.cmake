@@ -33,13 +33,13 @@ target_sources(ammeter-lab PRIVATE ${rc})
 # The MinGW runtime the program and Qt link against, from the compiler's own
 # folders.
 set(mingw_runtime "")
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+foreach(dll libstdc++-6.dll ${AMMETER_WINDOWS_GCC_RUNTIME} libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
     # The compiler names only its own folders; the threads library lies in
     # the MinGW sysroot.
-    find_file(path_${dll} ${dll} PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    find_file(path_${dll} ${dll} PATHS /usr/${AMMETER_WINDOWS_TARGET}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     set(path ${path_${dll}})
   endif()
   if(NOT EXISTS "${path}")

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds Qt 5.15.8 for 64-bit Windows from Debian's own source of it
+# Builds Qt 5.15.8 for 64-bit or 32-bit Windows from Debian's own source of it
 # (qtbase-opensource-src, with every patch of Debian's series applied), with
 # the MinGW-w64 compiler. Qt 5.15's Windows libraries import nothing that
 # Windows 7 SP1 lacks (Qt 6's need Windows 10), so one program runs on every
@@ -15,13 +15,21 @@
 # last line. The first build takes about 90 processor-minutes: some 45
 # minutes on two idle cores.
 #
+#   sh tools/windows/qt.sh [TARGET]    TARGET: x86_64-w64-mingw32 (64-bit, the
+#                                      default) or i686-w64-mingw32 (32-bit)
+#
 #   AMMETER_WINDOWS_CACHE  the cache folder (default: ~/.cache/ammeter-lab-windows)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 version=5.15.8
 debian_version=$version+dfsg-11+deb12u3
 source_package=qtbase-opensource-src
-target=x86_64-w64-mingw32
+target=${1:-x86_64-w64-mingw32}
+case $target in
+  x86_64-w64-mingw32) bits=64 ;;
+  i686-w64-mingw32) bits=32 ;;
+  *) echo "qt.sh: the target is x86_64-w64-mingw32 or i686-w64-mingw32, not $target" >&2; exit 2 ;;
+esac
 
 options="-xplatform win32-g++ -opensource -confirm-license -release -shared
  -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -qt-zlib -qt-libpng
@@ -37,7 +45,7 @@ binutils="ar ranlib nm objcopy objdump strip windres ld as dlltool"
 cache=${AMMETER_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ammeter-lab-windows}
 digest=$( (echo "$debian_version"; echo "$options"; echo "$compilers $binutils";
            $target-g++-posix --version | head -n 1) | sha256sum | cut -c1-12)
-prefix=$cache/qt-$version-mingw64-$digest
+prefix=$cache/qt-$version-mingw$bits-$digest
 
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -69,7 +77,7 @@ for tool in $binutils; do
   ln -s "$(command -v "$target-$tool")" "$work/cross/$target-$tool"
 done
 
-echo "Building Qt $version for Windows (about 90 processor-minutes)" >&2
+echo "Building Qt $version for $bits-bit Windows (about 90 processor-minutes)" >&2
 jobs=$(nproc)
 # shellcheck disable=SC2086
 (cd "$work/build" &&
