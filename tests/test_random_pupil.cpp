@@ -1202,6 +1202,10 @@ void RandomPupilTest::bad_input()
 
 // As QTEST_MAIN, but without Qt Test's limit of five minutes per test
 // function, which a long soak exceeds: the watchdog above watches for hangs.
+// Nor its cap of 2,000 messages, after which it writes nothing more, the
+// walk's progress lines included: under Wine, Qt warns at every error box
+// that the system gave it no icon for it (Wine's SHGetStockIconInfo leaves
+// the error icon out), and a long walk opens thousands.
 int main(int argc, char* argv[])
 {
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
@@ -1211,6 +1215,11 @@ int main(int argc, char* argv[])
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     RandomPupilTest test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.contains(QStringLiteral("-maxwarnings"))) {
+        arguments.insert(1, QStringLiteral("-maxwarnings"));
+        arguments.insert(2, QStringLiteral("0"));
+    }
+    return QTest::qExec(&test, arguments);
 }
 #include "test_random_pupil.moc"

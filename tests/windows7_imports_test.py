@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Every file of the Windows bundle loads on a 64-bit Windows 7 SP1: none
+"""Every file of the Windows bundle loads on Windows 7 SP1, 64-bit or 32-bit
+as the bundle is: none
 imports a function that Windows 7 SP1 does not export. Read from the files
 themselves (no Wine needed, and Wine exports much that Windows 7 has not).
 

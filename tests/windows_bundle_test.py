@@ -12,7 +12,10 @@ themselves (no Wine needed).
   used (QT_MAJOR: Qt5Core.dll ... for Qt 5), and no other Qt's;
 - the bundle holds every library that its files load, besides the system's
   own, and nothing that none of them loads (the plugins excepted, which Qt
-  loads from their folders by name).
+  loads from their folders by name);
+- every file of the bundle is built for the Windows of the build (the build's
+  facts: win64, every file PE32+ for x86-64; win32, PE32 for i386): a bundle
+  of mixed files does not start.
 
 Uses the MinGW objdump and icoutils' wrestool and icotool; exits 77 where
 they are missing.
@@ -25,7 +28,8 @@ import sys
 import tempfile
 
 from harness.core import Failure, need, run_checks
-from harness.pe import OBJDUMP, headers, imports
+from harness.facts import build_fact
+from harness.pe import ARCHITECTURES, OBJDUMP, architecture, headers, imports
 
 PROGRAM = "ammeter-lab.exe"
 PLUGIN_FOLDERS = ("platforms", "styles")
@@ -110,6 +114,15 @@ def check_bundle(bundle, qt_major):
           f"{[os.path.relpath(p, bundle) for p in plugins]}", flush=True)
 
 
+def check_architecture(bundle, expected):
+    files = sorted(os.path.join(root, name) for root, _, names in os.walk(bundle) for name in names)
+    wrong = [f"{os.path.relpath(f, bundle)} ({architecture(f) or 'not a PE file of either'})"
+             for f in files if architecture(f) != expected]
+    if wrong:
+        raise Failure(f"files of the bundle are not {ARCHITECTURES[expected][2]}: {', '.join(wrong)}")
+    print(f"bundle: all {len(files)} files {ARCHITECTURES[expected][2]}", flush=True)
+
+
 def main():
     if len(sys.argv) != 5:
         print(__doc__)
@@ -120,6 +133,7 @@ def main():
     def checks():
         check_program(os.path.join(bundle, PROGRAM), version, product_name)
         check_bundle(bundle, qt_major)
+        check_architecture(bundle, build_fact("AMMETER_WINDOWS_ARCHITECTURE"))
         return "PASS: the Windows program and its bundle"
     return run_checks(checks)
 

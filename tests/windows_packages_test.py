@@ -8,8 +8,11 @@ packaging/windows/packages.sh wrote beside the bundle; the bundle is the
 `bundle` folder beside it.
 
     tables    msiinfo reads the MSI's tables: the product's name, version,
-              publisher and UpgradeCode are the project's, the package is
-              64-bit and per machine, the shortcut has the Russian name
+              publisher and UpgradeCode are the project's (the 64-bit and the
+              32-bit packages each their own), the package is for the
+              Windows of the build (64-bit into the 64-bit Program Files,
+              32-bit into the 32-bit one) and per machine, the shortcut has
+              the Russian name
     install   in a fresh Wine prefix: msiexec /i /qn puts every file of the
               bundle and the licences into Program Files, the program starts
               from there, shows its window and ends with "Закрыть"; the
@@ -47,6 +50,11 @@ MSIEXEC_TIMEOUT_S = 300
 # as a Unix exit status carries it (its low eight bits).
 ERROR_INSTALL_FAILURE = 1603 & 0xFF
 LGPL_TEXT = "/usr/share/common-licenses/LGPL-3"
+# The package of each Windows: the platform its summary names, its bits and
+# the Program Files folder it installs into; and the bit of a component's
+# attributes that makes it a 64-bit one.
+MSI_PLATFORMS = {"win64": ("x64", 64, "ProgramFiles64Folder"), "win32": ("Intel", 32, "ProgramFilesFolder")}
+MSIDB_COMPONENT_64BIT = 0x100
 
 
 # ---------------------------------------------------------------- the project's facts
@@ -62,6 +70,7 @@ class Project:
         self.version = facts["AMMETER_VERSION"]
         self.publisher = facts["AMMETER_PUBLISHER"]
         self.upgrade_code = "{" + facts["AMMETER_WINDOWS_UPGRADE_CODE"] + "}"
+        self.architecture = facts["AMMETER_WINDOWS_ARCHITECTURE"]
         self.name = facts["AMMETER_PRODUCT_NAME"]
         self.licence = read(os.path.join(source_dir, "LICENSE"))
 
@@ -83,7 +92,8 @@ def build_facts(path):
     listing = subprocess.run(["sh", "-c", 'set -a && . "$1" && env -0', "sh", path],
                              check=True, capture_output=True, timeout=60).stdout.decode("utf-8")
     facts = dict(entry.split("=", 1) for entry in listing.split("\0") if entry.startswith("AMMETER_"))
-    for name in ("AMMETER_VERSION", "AMMETER_PUBLISHER", "AMMETER_WINDOWS_UPGRADE_CODE", "AMMETER_PRODUCT_NAME"):
+    for name in ("AMMETER_VERSION", "AMMETER_PUBLISHER", "AMMETER_WINDOWS_UPGRADE_CODE",
+                 "AMMETER_WINDOWS_ARCHITECTURE", "AMMETER_PRODUCT_NAME"):
         if not facts.get(name):
             raise Failure(f"{path} gives no {name}")
     return facts
@@ -167,8 +177,19 @@ def scenario_tables(project, msi, _bundle):
         raise Failure("the MSI names no icon of its own for \"Apps and features\" (ARPPRODUCTICON)")
     summary = subprocess.run(["msiinfo", "suminfo", msi], capture_output=True, check=True,
                              timeout=60).stdout.decode("utf-8")
-    if not re.search(r"^Template: x64;", summary, re.MULTILINE):
-        raise Failure("the MSI is not a 64-bit package:\n" + summary)
+    platform, bits, program_files = MSI_PLATFORMS[project.architecture]
+    if not re.search(rf"^Template: {platform};", summary, re.MULTILINE):
+        raise Failure(f"the MSI is not a {bits}-bit package:\n" + summary)
+    folders = {row["Directory"]: row for row in msi_table(msi, "Directory")}
+    install_folder = folders.get("INSTALLDIR", {}).get("Directory_Parent")
+    if install_folder != program_files:
+        raise Failure(f"the MSI installs into {install_folder}, not the {bits}-bit Program Files ({program_files})")
+    # A 64-bit component in a 32-bit package is refused by Windows Installer;
+    # a 32-bit one in a 64-bit package would be redirected to the 32-bit folders.
+    attributes = {int(row["Attributes"]) & MSIDB_COMPONENT_64BIT for row in msi_table(msi, "Component")}
+    if attributes != {MSIDB_COMPONENT_64BIT if bits == 64 else 0}:
+        raise Failure(f"the MSI's components are not all {bits}-bit")
+    print(f"a {bits}-bit package for {program_files}", flush=True)
     shortcuts = msi_table(msi, "Shortcut")
     if len(shortcuts) != 1 or shortcuts[0]["Name"].split("|")[-1] != project.name:
         raise Failure(f"the MSI's shortcuts are {shortcuts}, not one named {project.name!r}")
@@ -344,7 +365,7 @@ def newer_package(project, msi, workdir):
     subprocess.run(["sh", os.path.join(project.source_dir, "packaging", "windows", "packages.sh"), build],
                    env=dict(os.environ, AMMETER_PACKAGE_VERSION=version), check=True, timeout=600,
                    stdout=subprocess.DEVNULL)
-    return version, os.path.join(build, f"ammeter-lab-{version}-win64.msi")
+    return version, os.path.join(build, f"ammeter-lab-{version}-{project.architecture}.msi")
 
 
 def expect_installed(w, project, version):

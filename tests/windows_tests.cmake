@@ -13,6 +13,23 @@ endforeach()
 list(REMOVE_DUPLICATES wine_library_dirs)
 set(wine_plugin_dir "$<TARGET_FILE_DIR:Qt${QT_VERSION_MAJOR}::QWindowsIntegrationPlugin>/..")
 
+# The Wine prefix every test of a run copies instead of making and booting
+# its own (some 20 s each, minutes under the emulated 32-bit Wine): made first,
+# removed last, as CTest's fixture of the tests that run Windows programs.
+set(wine_template ${CMAKE_BINARY_DIR}/wine-prefix-template)
+add_test(NAME wine_prefix_template
+  COMMAND ${Python3_EXECUTABLE} -m harness.wine --template ${wine_template}
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+add_test(NAME wine_prefix_template_removed COMMAND ${CMAKE_COMMAND} -E rm -rf ${wine_template})
+set_tests_properties(wine_prefix_template PROPERTIES FIXTURES_SETUP wine_prefix SKIP_RETURN_CODE 77 TIMEOUT 3600)
+set_tests_properties(wine_prefix_template_removed PROPERTIES FIXTURES_CLEANUP wine_prefix)
+# ammeter_uses_wine(TEST...): the tests run Windows programs, each in a copy
+# of the prefix made for the run.
+function(ammeter_uses_wine)
+  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "AMMETER_WINE_TEMPLATE=${wine_template}")
+endfunction()
+
 # An in-process Qt Test program, run under Wine on Qt's offscreen platform.
 function(ammeter_add_wine_test name)
   set(args "")
@@ -28,6 +45,7 @@ function(ammeter_add_wine_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     SKIP_RETURN_CODE 77
     TIMEOUT 3600)
+  ammeter_uses_wine(${name})
 endfunction()
 
 # The program as Explorer and the loader see it: a GUI program with its icon,
@@ -58,6 +76,7 @@ foreach(scenario desktop scaling pixels)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_program_test.py
       ${AMMETER_BUNDLE} $<TARGET_FILE:calculator_stand_in> ${AMMETER_LINUX_PROGRAM} ${scenario})
   set_tests_properties(wine_program_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+  ammeter_uses_wine(wine_program_${scenario})
 endforeach()
 # Every prefix stands in for Windows 7 SP1 (tests/harness/wine.py); the whole
 # program once more at Windows 10, where Qt takes its other ways: the display
@@ -73,7 +92,7 @@ set_tests_properties(wine_program_scaling_windows10 PROPERTIES
 # bundle: the MSI's tables, the MSI installed, upgraded and removed under
 # Wine, and the portable zip run from a folder with a space and Cyrillic
 # letters in its path.
-set(ammeter_windows_package ${CMAKE_BINARY_DIR}/ammeter-lab-${PROJECT_VERSION}-win64)
+set(ammeter_windows_package ${CMAKE_BINARY_DIR}/ammeter-lab-${PROJECT_VERSION}-${AMMETER_WINDOWS_ARCHITECTURE})
 foreach(scenario tables install portable)
   if(scenario STREQUAL "portable")
     set(package ${ammeter_windows_package}.zip)
@@ -84,4 +103,7 @@ foreach(scenario tables install portable)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_packages_test.py
             ${PROJECT_SOURCE_DIR} ${package} ${scenario})
   set_tests_properties(windows_package_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+  if(NOT scenario STREQUAL "tables")
+    ammeter_uses_wine(windows_package_${scenario})
+  endif()
 endforeach()

@@ -1,7 +1,9 @@
 """What a Windows PE file (a program or a DLL) imports, read by MinGW's objdump
-on this machine: no Wine needed."""
+on this machine (the 64-bit one reads the files of either build), and which
+Windows it is built for, read from its headers: no Wine needed."""
 
 import re
+import struct
 import subprocess
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
@@ -42,3 +44,31 @@ def is_pe(path):
     """Whether the file is a PE image (it begins with the MZ header)."""
     with open(path, "rb") as f:
         return f.read(2) == b"MZ"
+
+
+# The Windows each build is for, as a PE file's headers say it: the machine
+# of its file header and the kind of its optional header. A bundle of mixed
+# files does not start: the loader refuses a DLL of the other kind.
+ARCHITECTURES = {
+    "win64": (0x8664, 0x20B, "PE32+ for x86-64"),
+    "win32": (0x14C, 0x10B, "PE32 for i386"),
+}
+
+
+def architecture(path):
+    """The Windows of ARCHITECTURES the PE file is built for, or None; read
+    from its headers: the MZ header's pointer to the PE signature, the file
+    header's machine, the optional header's magic."""
+    with open(path, "rb") as f:
+        data = f.read(4096)
+    if data[:2] != b"MZ" or len(data) < 0x40:
+        return None
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if pe + 26 > len(data) or data[pe:pe + 4] != b"PE\0\0":
+        return None
+    machine = struct.unpack_from("<H", data, pe + 4)[0]
+    magic = struct.unpack_from("<H", data, pe + 24)[0]
+    for name, (expected_machine, expected_magic, _) in ARCHITECTURES.items():
+        if (machine, magic) == (expected_machine, expected_magic):
+            return name
+    return None

@@ -18,6 +18,17 @@ Qt takes other ways on Windows 10 (the per-monitor DPI of each window, among
 them), and a test run at each tries both. The prefix's own `ver` must then say
 that version, or the test fails.
 
+Each build runs under its own Wine, as the build's facts name its Windows
+(AMMETER_WINDOWS_ARCHITECTURE): the 64-bit build under Debian's wine64, the
+32-bit build under Debian's 32-bit Wine, whose Linux half QEMU emulates (these
+machines run no 32-bit code): tools/windows/wine32.sh makes it, and
+AMMETER_WINE32 names its folder, whose bin/ holds its wine, wineboot and
+wineserver. Under emulation a new prefix takes minutes: where
+AMMETER_WINE_TEMPLATE names a folder where a prefix was made and booted for
+the same Windows (`python3 -m harness.wine --template FOLDER`, which CTest runs
+first, as a fixture), a test's prefix is a copy of it, still a prefix of the
+test's own.
+
 WineDesktop is the Xorg dummy server of harness.xsession with a prefix on it,
 where the Windows program is started by Wine and driven as the Linux one is.
 
@@ -32,12 +43,15 @@ import subprocess
 import sys
 
 from .core import SKIP, die_with_parent
-from .xsession import Desktop
+from .facts import build_facts
+from .xsession import Desktop, Session
 
 PROGRAM = "ammeter-lab.exe"
 FONT_FOLDER = "/usr/share/fonts/truetype/liberation2"
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
-PREFIX_TIMEOUT_S = 240  # a new prefix takes about 20 s; the machine may be loaded
+# A new prefix takes about 20 s, and some 3 minutes under emulation; the
+# machine may be loaded.
+PREFIX_TIMEOUT_S = {"win64": 240, "win32": 1200}
 # Now and then, on a loaded machine, Wine fails to start the first program of a
 # new prefix ("could not load kernel32.dll", status 0xc0000135, which the shell
 # sees as 53), be it wineboot or the shell asked for the version. The same
@@ -49,21 +63,43 @@ LOG_TAIL_LINES = 20
 # that Windows's `ver` then says.
 WINDOWS_VERSIONS = {"win7": "6.1.7601", "win10": "10.0."}
 DEFAULT_WINDOWS = "win7"
+TEMPLATE_STAMP = "template-of"  # in a template's folder: what its prefix is made for
+
+
+def build_architecture():
+    """The Windows of the build whose facts the test reads: win64 or win32
+    (win64 where they name none: a Linux build's, for the benchmarks)."""
+    return build_facts().get("AMMETER_WINDOWS_ARCHITECTURE", "win64")
+
+
+def wine_search_path(architecture):
+    """PATH for the Wine that runs the build's programs: the emulated 32-bit
+    Wine's bin/ first for the 32-bit build; None where it is not made."""
+    if architecture != "win32":
+        return os.environ.get("PATH", os.defpath)
+    folder = os.environ.get("AMMETER_WINE32", "")
+    if not folder or not os.access(os.path.join(folder, "bin", "wine"), os.X_OK):
+        return None
+    return os.path.join(os.path.abspath(folder), "bin") + os.pathsep + os.environ.get("PATH", os.defpath)
 
 
 def wine_missing():
-    """The first Wine tool not installed here, or None."""
+    """Why the build's Wine cannot run here, or None."""
+    architecture = build_architecture()
+    path = wine_search_path(architecture)
+    if path is None:
+        return ("the 32-bit Wine is not made: AMMETER_WINE32 names no folder with bin/wine "
+                "(sh tools/windows.sh --32 --test makes it with tools/windows/wine32.sh)")
     for tool in WINE_TOOLS:
-        if shutil.which(tool) is None:
-            return tool
+        if shutil.which(tool, path=path) is None:
+            return f"{tool} is not installed: the 64-bit Windows build runs under Debian's wine64 (.ci/run installs it)"
     return None
 
 
 def skip_without_wine():
     missing = wine_missing()
     if missing is not None:
-        print(f"SKIP: {missing} is not installed: the Windows build runs under Debian's wine64 "
-              "(.ci/run installs it)", flush=True)
+        print(f"SKIP: {missing}", flush=True)
         sys.exit(SKIP)
 
 
@@ -86,20 +122,28 @@ class WinePrefix:
         if self.windows not in WINDOWS_VERSIONS:
             raise RuntimeError(f"AMMETER_WINE_WINDOWS={self.windows}: the prefix stands in for one of "
                                f"{sorted(WINDOWS_VERSIONS)}")
+        self.architecture = build_architecture()
+        self.search_path = wine_search_path(self.architecture)
+        if self.search_path is None:
+            raise RuntimeError(wine_missing())
+        self.timeout = PREFIX_TIMEOUT_S[self.architecture]
         self.env = dict(env, **self.wine_variables())
         self.log = open(os.path.join(workdir, "wine.log"), "a")
 
     def wine_variables(self):
         """What every Wine tool of the prefix is run with."""
-        return {
+        variables = {
             "WINEPREFIX": self.path,
-            "WINEARCH": "win64",
+            "WINEARCH": self.architecture,
             "WINEDEBUG": "-all",
             # No offer to install Mono or Gecko: nothing here needs them.
             # No menu entries of this machine's desktop for the shortcuts an
             # installer makes in the prefix.
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
         }
+        if self.architecture == "win32":
+            variables["PATH"] = self.search_path  # the emulated Wine's tools first
+        return variables
 
     @property
     def drive_c(self):
@@ -109,7 +153,41 @@ class WinePrefix:
     def system32(self):
         return os.path.join(self.drive_c, "windows", "system32")
 
+    def template_stamp(self):
+        return f"{self.architecture} {self.windows}\n"
+
+    def copy_of_template(self):
+        """Makes the prefix a copy of AMMETER_WINE_TEMPLATE's, where that
+        was made for the same Windows; says whether it did."""
+        template = os.environ.get("AMMETER_WINE_TEMPLATE", "")
+        stamp = os.path.join(template, TEMPLATE_STAMP)
+        if not template or not os.path.isfile(stamp):
+            return False
+        with open(stamp) as f:
+            if f.read() != self.template_stamp():
+                return False
+        shutil.copytree(os.path.join(template, "wineprefix"), self.path, symlinks=True)
+        print(f"the Wine prefix {self.path} is a copy of the one made for {self.template_stamp().strip()}",
+              file=sys.stderr, flush=True)
+        return True
+
     def create(self):
+        if self.copy_of_template():
+            self.set_up()
+            return self
+        self.boot_afresh()
+        self.set_up()
+        return self
+
+    def make_template(self):
+        """Makes and boots the prefix for the copies of other tests, and
+        says what it was made for once every process of it has ended."""
+        self.boot_afresh()
+        self.end_processes()
+        with open(os.path.join(os.path.dirname(self.path), TEMPLATE_STAMP), "w") as f:
+            f.write(self.template_stamp())
+
+    def boot_afresh(self):
         for attempt in range(1, PREFIX_TRIES + 1):
             print(f"making a Wine prefix in {self.path}", file=sys.stderr, flush=True)
             try:
@@ -121,19 +199,17 @@ class WinePrefix:
                 if attempt == PREFIX_TRIES:
                     raise
                 shutil.rmtree(self.path, ignore_errors=True)
-        self.set_up()
-        return self
 
     def boot(self):
         """Makes the prefix and sets the Windows it stands in for."""
-        status = self.tool("wineboot", "-i", timeout=PREFIX_TIMEOUT_S, check=False)
+        status = self.tool("wineboot", "-i", timeout=self.timeout, check=False)
         if status != 0:
             raise BootFailed(f"wineboot -i ended with status {status}")
         self.wait()
         self.reg_add(r"HKCU\Software\Wine", "Version", "REG_SZ", self.windows)
         self.wait()
         ver = subprocess.run(["wine", "cmd", "/c", "ver"], env=self.env, capture_output=True,
-                             stdin=subprocess.DEVNULL, timeout=PREFIX_TIMEOUT_S)
+                             stdin=subprocess.DEVNULL, timeout=self.timeout)
         said = ver.stdout.decode(errors="replace")
         if ver.returncode != 0 and not said.strip():
             # The same failure to start a prefix's program, met by the shell.
@@ -165,10 +241,10 @@ class WinePrefix:
     def reg_add(self, key, name, kind, value):
         self.tool("wine", "reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f")
 
-    def tool(self, *args, timeout=120, check=True):
+    def tool(self, *args, timeout=None, check=True):
         """Runs a Wine tool (wine, wineboot, msiexec ...) to its end."""
         result = subprocess.run(args, env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                stdin=subprocess.DEVNULL, timeout=timeout)
+                                stdin=subprocess.DEVNULL, timeout=timeout or self.timeout)
         if check and result.returncode != 0:
             raise RuntimeError(f"{' '.join(args)} ended with status {result.returncode}")
         return result.returncode
@@ -176,7 +252,7 @@ class WinePrefix:
     def wait(self):
         """Waits until every process of the prefix has ended (the registry
         is then written to its files)."""
-        subprocess.run(["wineserver", "-w"], env=self.env, timeout=PREFIX_TIMEOUT_S, check=False)
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=self.timeout, check=False)
 
     def end_processes(self):
         """Ends every process of the prefix, whatever it is doing."""
@@ -221,7 +297,31 @@ class WineDesktop(Desktop):
         super().cleanup()
 
 
+def make_template(folder):
+    """The prefix the tests of a CTest run copy (AMMETER_WINE_TEMPLATE),
+    made and booted in the folder on an Xvfb of its own; 77 where the build's
+    Wine is missing."""
+    skip_without_wine()
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    session = Session(None, folder)
+    try:
+        session.start_xvfb()
+        prefix = WinePrefix(folder, session.env)
+        prefix.make_template()
+        prefix.log.close()
+    finally:
+        session.cleanup()
+    print(f"PASS: a Wine prefix for {prefix.template_stamp().strip()} in {folder}, for the tests to copy",
+          flush=True)
+    return 0
+
+
 if __name__ == "__main__":
+    # For CTest, before the tests that run Windows programs:
+    #   python3 -m harness.wine --template FOLDER
+    if len(sys.argv) == 3 and sys.argv[1] == "--template":
+        sys.exit(make_template(sys.argv[2]))
     # For the shell scripts (the benchmarks): makes a prefix in the folder
     # given, on the X display of the environment, at an optional display
     # scale, and prints the variables to run its programs with, as shell
