@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows packages as a school receives them, under Wine.
 
-    python3 tests/windows_packages_test.py SOURCE_DIR PACKAGE SCENARIO
+    python3 tests/windows_packages_test.py SOURCE_DIR PACKAGE SCENARIO [OTHER_PACKAGE]
 
 PACKAGE is the .msi (tables, install) or the .zip (portable) that
 packaging/windows/packages.sh wrote beside the bundle; the bundle is the
@@ -22,6 +22,10 @@ packaging/windows/packages.sh wrote beside the bundle; the bundle is the
               one is refused; msiexec /x /qn leaves nothing behind
     portable  the zip unpacked into C:\\Учитель\\Лаб работа: the program starts
               and closes from there and writes nothing anywhere in the prefix
+    beside    (the 32-bit package, with the 64-bit one as OTHER_PACKAGE) on a
+              64-bit Windows: the 32-bit program goes into Program Files (x86)
+              and the 64-bit one into Program Files, each with its uninstall
+              entry; neither installation replaces or removes the other
 
 Exits 0 when every check passed, 1 on the first failure, and 77 (skipped),
 saying why, where Wine, msitools, wixl or an X server are missing here.
@@ -44,7 +48,11 @@ from harness.window import BUTTON5
 from harness.wine import WineDesktop  # the Windows program on an X server
 
 INSTALL_DIR = ("Program Files", "ammeter-lab")
+# Where a 32-bit package goes on a 64-bit Windows.
+INSTALL_DIR_32_ON_64 = ("Program Files (x86)", "ammeter-lab")
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+# A 32-bit program's entry on a 64-bit Windows.
+UNINSTALL_KEY_32_ON_64 = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 MSIEXEC_TIMEOUT_S = 300
 # Windows Installer's answer when a newer version is installed already,
 # as a Unix exit status carries it (its low eight bits).
@@ -71,6 +79,8 @@ class Project:
         self.publisher = facts["AMMETER_PUBLISHER"]
         self.upgrade_code = "{" + facts["AMMETER_WINDOWS_UPGRADE_CODE"] + "}"
         self.architecture = facts["AMMETER_WINDOWS_ARCHITECTURE"]
+        # The 32-bit program's shortcut on a 64-bit Windows: a name of its own.
+        self.shortcut_32_on_64 = facts.get("AMMETER_WINDOWS_SHORTCUT_32_ON_64")
         self.name = facts["AMMETER_PRODUCT_NAME"]
         self.licence = read(os.path.join(source_dir, "LICENSE"))
 
@@ -190,11 +200,19 @@ def scenario_tables(project, msi, _bundle):
     if attributes != {MSIDB_COMPONENT_64BIT if bits == 64 else 0}:
         raise Failure(f"the MSI's components are not all {bits}-bit")
     print(f"a {bits}-bit package for {program_files}", flush=True)
-    shortcuts = msi_table(msi, "Shortcut")
-    if len(shortcuts) != 1 or shortcuts[0]["Name"].split("|")[-1] != project.name:
-        raise Failure(f"the MSI's shortcuts are {shortcuts}, not one named {project.name!r}")
-    if shortcuts[0]["Directory_"] != "ProgramMenuFolder" or not shortcuts[0]["Icon_"]:
-        raise Failure(f"the shortcut is not in the Start menu with the program's icon: {shortcuts[0]}")
+    # One shortcut; the 32-bit package has two, of which one is installed:
+    # on a 64-bit Windows, where the 64-bit program may stand beside it, the
+    # other, under a name of its own.
+    conditions = {row["Component"]: row["Condition"] for row in msi_table(msi, "Component")}
+    shortcuts = {row["Name"].split("|")[-1]: (conditions[row["Component_"]], row)
+                 for row in msi_table(msi, "Shortcut")}
+    expected = ({project.name: ""} if bits == 64 else
+                {project.name: "NOT VersionNT64", project.shortcut_32_on_64: "VersionNT64"})
+    if {name: condition for name, (condition, _) in shortcuts.items()} != expected:
+        raise Failure(f"the MSI's shortcuts are {shortcuts}, not {expected} (names and conditions)")
+    for _, row in shortcuts.values():
+        if row["Directory_"] != "ProgramMenuFolder" or not row["Icon_"]:
+            raise Failure(f"the shortcut is not in the Start menu with the program's icon: {row}")
     # The major upgrade: every older version of the same UpgradeCode is found
     # and removed.
     upgrades = msi_table(msi, "Upgrade")
@@ -215,11 +233,12 @@ class PackageDesktop(WineDesktop):
     """Xvfb with a fresh Wine prefix on it: installing and starting need no
     display mode of their own, so no Xorg is needed."""
 
-    def __init__(self, workdir):
-        wine_session.skip_without_wine()
+    def __init__(self, workdir, windows=None):
+        wine_session.skip_without_wine(windows)
         need("Xvfb", "xdotool", "xwininfo")
         super().__init__(workdir, workdir)  # the program's path is given at each run
         self.msiexec_runs = 0
+        self.windows = windows  # the Windows of the prefix: the build's own unless given
 
     def __enter__(self):
         try:
@@ -227,7 +246,7 @@ class PackageDesktop(WineDesktop):
             # Windows programs see this machine's environment: the X11
             # platform asked for there is no platform of the Windows Qt.
             self.env.pop("QT_QPA_PLATFORM", None)
-            self.make_prefix()
+            self.make_prefix(architecture=self.windows)
         except BaseException:
             self.cleanup()
             raise
@@ -286,9 +305,10 @@ class PackageDesktop(WineDesktop):
         self.prefix.wait()  # the registry is written to its files
         entries = {}
         for key, values in read_registry(os.path.join(self.prefix.path, "system.reg")).items():
-            if key.startswith(UNINSTALL_KEY) and (values.get("DisplayName") == project.name
-                                                   or values.get("Publisher") == project.publisher):
-                entries[key[len(UNINSTALL_KEY):]] = values
+            for folder in (UNINSTALL_KEY, UNINSTALL_KEY_32_ON_64):
+                if key.startswith(folder) and (values.get("DisplayName") == project.name
+                                               or values.get("Publisher") == project.publisher):
+                    entries[key[len(folder):]] = dict(values, key=folder)
         return entries
 
 
@@ -511,21 +531,80 @@ def scenario_portable(project, zip_path, bundle):
                 print(f"ran from {exe}: nothing written", flush=True)
 
 
-SCENARIOS = {"tables": scenario_tables, "install": scenario_install, "portable": scenario_portable}
+# ---------------------------------------------------------------- both, on a 64-bit Windows
+
+def scenario_beside(project, msi, bundle, other_msi):
+    """The 32-bit package (msi) and the 64-bit one (other_msi) on one 64-bit
+    Windows: installed in either order, each keeps its own folder, entry and
+    shortcut, and removing one leaves the other whole. Installing needs no
+    32-bit code to run, so the machine's own 64-bit Wine serves."""
+    need_package_tools("msiinfo")
+    if not os.path.isfile(other_msi):
+        raise Failure(f"{other_msi} is missing: build the 64-bit program first (sh tools/windows.sh --64)")
+    other_bundle = os.path.join(os.path.dirname(os.path.abspath(other_msi)), "bundle")
+    other = Project(project.source_dir, os.path.dirname(other_bundle))
+    if (project.architecture, other.architecture) != ("win32", "win64"):
+        raise Failure(f"beside takes the 32-bit package and then the 64-bit one, not {project.architecture} "
+                      f"and {other.architecture}")
+    if project.upgrade_code == other.upgrade_code:
+        raise Failure(f"the two packages share the UpgradeCode {project.upgrade_code}: one would replace the other")
+    packages = {"win32": (msi, bundle, INSTALL_DIR_32_ON_64, UNINSTALL_KEY_32_ON_64),
+                "win64": (other_msi, other_bundle, INSTALL_DIR, UNINSTALL_KEY)}
+    with tempfile.TemporaryDirectory(prefix="ammeter-msi-") as workdir:
+        with PackageDesktop(workdir, windows="win64") as w:
+            def expect(installed):
+                entries = w.uninstall_entries(project)
+                if sorted(e["key"] for e in entries.values()) != sorted(packages[a][3] for a in installed):
+                    raise Failure(f"with {installed} installed the uninstall entries are "
+                                  f"{[(c, e['key']) for c, e in entries.items()]}")
+                for architecture, (_, files, folder, _) in packages.items():
+                    path = w.drive_c_path(*folder)
+                    if architecture in installed:
+                        expect_package_files(path, files, project)
+                    elif os.path.exists(path):
+                        raise Failure(f"{path} is left with {architecture} removed")
+                shortcuts = w.start_menu_shortcuts(project.name) + w.start_menu_shortcuts(project.shortcut_32_on_64)
+                targets = sorted(read_shortcut(s)[0].lower() for s in shortcuts)
+                expected = sorted(("c:\\" + "\\".join(packages[a][2]) + "\\ammeter-lab.exe").lower()
+                                  for a in installed)
+                if targets != expected:
+                    raise Failure(f"with {installed} installed the shortcuts point at {targets}, not {expected}")
+                print(f"installed {installed}: each in its folder, with its entry and shortcut" if installed
+                      else "both removed: no folder, entry or shortcut left", flush=True)
+
+            for first, second in (("win64", "win32"), ("win32", "win64")):
+                for architecture in (first, second):
+                    print(f"-- install the {architecture} package", flush=True)
+                    if w.msiexec("/i", wine_session.windows_path(packages[architecture][0])) != 0:
+                        raise Failure(f"installing the {architecture} package failed")
+                expect([first, second])
+                print(f"-- uninstall the {first} package", flush=True)
+                if w.msiexec("/x", wine_session.windows_path(packages[first][0])) != 0:
+                    raise Failure(f"uninstalling the {first} package failed")
+                expect([second])
+                if w.msiexec("/x", wine_session.windows_path(packages[second][0])) != 0:
+                    raise Failure(f"uninstalling the {second} package failed")
+                expect([])
+
+
+SCENARIOS = {"tables": scenario_tables, "install": scenario_install, "portable": scenario_portable,
+             "beside": scenario_beside}
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
-        print(f"usage: {sys.argv[0]} SOURCE_DIR PACKAGE {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
+    if len(sys.argv) not in (4, 5) or sys.argv[3] not in SCENARIOS or (len(sys.argv) == 5) != (sys.argv[3] == "beside"):
+        print(f"usage: {sys.argv[0]} SOURCE_DIR PACKAGE {{{'|'.join(SCENARIOS)}}} [OTHER_PACKAGE: beside]",
+              file=sys.stderr)
         return 2
-    source_dir, package, scenario = sys.argv[1:]
+    source_dir, package, scenario = sys.argv[1:4]
+    extra = sys.argv[4:]
     if not os.path.isfile(package):
         print(f"FAIL: {package} is missing: the Windows build writes it (sh tools/windows.sh)", flush=True)
         return 1
     bundle = os.path.join(os.path.dirname(os.path.abspath(package)), "bundle")
 
     def checks():
-        SCENARIOS[scenario](Project(source_dir, os.path.dirname(bundle)), package, bundle)
+        SCENARIOS[scenario](Project(source_dir, os.path.dirname(bundle)), package, bundle, *extra)
         return f"{scenario}: OK"
     return run_checks(checks, (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired))
 

@@ -107,3 +107,14 @@ foreach(scenario tables install portable)
     ammeter_uses_wine(windows_package_${scenario})
   endif()
 endforeach()
+# The 32-bit package beside the 64-bit one on a 64-bit Windows (the machine's
+# own 64-bit Wine installs both): the 64-bit build's package, built first.
+if(AMMETER_WINDOWS_ARCHITECTURE STREQUAL "win32")
+  set(AMMETER_WINDOWS_64_BIT_PACKAGE
+      ${PROJECT_SOURCE_DIR}/build-windows/ammeter-lab-${PROJECT_VERSION}-win64.msi CACHE FILEPATH
+      "The 64-bit build's MSI, which the 32-bit one is installed beside")
+  add_test(NAME windows_package_beside_64_bit
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_packages_test.py
+            ${PROJECT_SOURCE_DIR} ${ammeter_windows_package}.msi beside ${AMMETER_WINDOWS_64_BIT_PACKAGE})
+  set_tests_properties(windows_package_beside_64_bit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+endif()

@@ -57,7 +57,8 @@ architecture=$AMMETER_WINDOWS_ARCHITECTURE
 # copyright file covers the threads library.
 case $architecture in
   win64) msi_arch=x64 win64=yes program_files=ProgramFiles64Folder mingw_package=mingw-w64-x86-64-dev ;;
-  win32) msi_arch=x86 win64=no program_files=ProgramFilesFolder mingw_package=mingw-w64-i686-dev ;;
+  win32) msi_arch=x86 win64=no program_files=ProgramFilesFolder mingw_package=mingw-w64-i686-dev
+         shortcut_32_on_64=$AMMETER_WINDOWS_SHORTCUT_32_ON_64 ;;
   *) die "the build's facts name the Windows '$architecture', not win64 or win32" ;;
 esac
 base=ammeter-lab-$version-$architecture
@@ -112,9 +113,10 @@ cp -R "$bundle/." "$licences/." "$stage/"
 
 # emit_folder DIR REL INDENT: the Directory, Component and File elements of
 # everything in DIR (REL is its path inside the package, "" at the top).
-# The program's component also carries the Start-menu shortcut, so the
-# shortcut comes and goes with the program's file, the component's key path
-# (a per-machine installation needs no registry value for it).
+# In the 64-bit package the program's component also carries the Start-menu
+# shortcut, so the shortcut comes and goes with the program's file, the
+# component's key path (a per-machine installation needs no registry value
+# for it).
 components=$work/components
 : >"$components"
 emit_folder() (
@@ -132,7 +134,7 @@ emit_folder() (
       echo "$3<Component Id=\"$component\" Guid=\"$(guid "file/$rel")\" Win64=\"$win64\">"
       file=$(ident f "$rel")
       echo "$3  <File Id=\"$file\" Name=\"$(xml "$entry")\" Source=\"$(xml "${path#"$work"/}")\" KeyPath=\"yes\"/>"
-      if [ "$rel" = ammeter-lab.exe ]; then
+      if [ "$rel" = ammeter-lab.exe ] && [ "$architecture" = win64 ]; then
         echo "$3  <Shortcut Id=\"StartMenuShortcut\" Directory=\"ProgramMenuFolder\" Name=\"$(xml "$name")\""
         echo "$3            Target=\"[#$file]\" Description=\"$(xml "$description")\" WorkingDirectory=\"INSTALLDIR\""
         echo "$3            Icon=\"ProgramIcon.ico\"/>"
@@ -143,6 +145,28 @@ emit_folder() (
     fi
   done
 )
+
+# emit_shortcuts_32 INDENT: the 32-bit package's Start-menu shortcuts, of
+# which Windows Installer makes one: on a 32-bit Windows under the product's
+# name, on a 64-bit one, where the 64-bit program may stand beside it under
+# that name (their shortcuts would be one file, and removing either program
+# would take it away), under a name of its own. Each in a component of its
+# own, its key path a registry value of the installation, and with its
+# condition (which wixl does not write: it is set in the table below).
+exe_file=$(ident f ammeter-lab.exe)
+emit_shortcuts_32() {
+  for shortcut in "StartMenuShortcut:$name" "StartMenuShortcut32On64:$shortcut_32_on_64"; do
+    id=${shortcut%%:*}
+    echo "$id" >>"$components"
+    cat <<EOF
+$1<Component Id="$id" Guid="$(guid "shortcut/$id")" Win64="no">
+$1  <Shortcut Id="$id" Name="$(xml "${shortcut#*:}")" Target="[#$exe_file]" Description="$(xml "$description")"
+$1            WorkingDirectory="INSTALLDIR" Icon="ProgramIcon.ico"/>
+$1  <RegistryValue Root="HKLM" Key="Software\ammeter-lab" Name="$id" Type="integer" Value="1" KeyPath="yes"/>
+$1</Component>
+EOF
+  done
+}
 
 wxs=$work/ammeter-lab.wxs
 {
@@ -168,7 +192,11 @@ EOF
   cat <<EOF
         </Directory>
       </Directory>
-      <Directory Id="ProgramMenuFolder"/>
+      <Directory Id="ProgramMenuFolder">
+EOF
+  [ "$architecture" = win32 ] && emit_shortcuts_32 "        "
+  cat <<EOF
+      </Directory>
     </Directory>
     <Feature Id="Program" Level="1">
 EOF
@@ -199,6 +227,11 @@ for property in ProductName:"$name" Manufacturer:"$publisher" ARPCOMMENTS:"$lice
   msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\` = $(sql "${property#*:}") WHERE \`Property\` = '${property%%:*}'"
 done
 msibuild "$msi" -q "UPDATE \`Shortcut\` SET \`Name\` = $(sql "AMMETER|$name"), \`Description\` = $(sql "$description") WHERE \`Shortcut\` = 'StartMenuShortcut'"
+if [ "$architecture" = win32 ]; then
+  msibuild "$msi" -q "UPDATE \`Shortcut\` SET \`Name\` = $(sql "AMMETR32|$shortcut_32_on_64"), \`Description\` = $(sql "$description") WHERE \`Shortcut\` = 'StartMenuShortcut32On64'"
+  msibuild "$msi" -q "UPDATE \`Component\` SET \`Condition\` = 'NOT VersionNT64' WHERE \`Component\` = 'StartMenuShortcut'"
+  msibuild "$msi" -q "UPDATE \`Component\` SET \`Condition\` = 'VersionNT64' WHERE \`Component\` = 'StartMenuShortcut32On64'"
+fi
 msibuild "$msi" -q "UPDATE \`LaunchCondition\` SET \`Description\` = $(sql "$downgrade_message") WHERE \`Condition\` = 'NOT WIX_DOWNGRADE_DETECTED'"
 echo "written: $msi"
 

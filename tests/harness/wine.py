@@ -83,9 +83,10 @@ def wine_search_path(architecture):
     return os.path.join(os.path.abspath(folder), "bin") + os.pathsep + os.environ.get("PATH", os.defpath)
 
 
-def wine_missing():
-    """Why the build's Wine cannot run here, or None."""
-    architecture = build_architecture()
+def wine_missing(architecture=None):
+    """Why the Wine of the build (or of the architecture given) cannot run
+    here, or None."""
+    architecture = architecture or build_architecture()
     path = wine_search_path(architecture)
     if path is None:
         return ("the 32-bit Wine is not made: AMMETER_WINE32 names no folder with bin/wine "
@@ -96,8 +97,8 @@ def wine_missing():
     return None
 
 
-def skip_without_wine():
-    missing = wine_missing()
+def skip_without_wine(architecture=None):
+    missing = wine_missing(architecture)
     if missing is not None:
         print(f"SKIP: {missing}", flush=True)
         sys.exit(SKIP)
@@ -115,17 +116,19 @@ class BootFailed(RuntimeError):
 
 
 class WinePrefix:
-    def __init__(self, workdir, env, dpi=None):
+    def __init__(self, workdir, env, dpi=None, architecture=None):
         self.path = os.path.join(workdir, "wineprefix")
         self.dpi = dpi
         self.windows = os.environ.get("AMMETER_WINE_WINDOWS", DEFAULT_WINDOWS)
         if self.windows not in WINDOWS_VERSIONS:
             raise RuntimeError(f"AMMETER_WINE_WINDOWS={self.windows}: the prefix stands in for one of "
                                f"{sorted(WINDOWS_VERSIONS)}")
-        self.architecture = build_architecture()
+        # The build's own, unless the test asks for another (a 64-bit Windows
+        # that the 32-bit package is installed on).
+        self.architecture = architecture or build_architecture()
         self.search_path = wine_search_path(self.architecture)
         if self.search_path is None:
-            raise RuntimeError(wine_missing())
+            raise RuntimeError(wine_missing(self.architecture))
         self.timeout = PREFIX_TIMEOUT_S[self.architecture]
         self.env = dict(env, **self.wine_variables())
         self.log = open(os.path.join(workdir, "wine.log"), "a")
@@ -273,8 +276,8 @@ class WineDesktop(Desktop):
         super().__init__(os.path.join(bundle, PROGRAM), workdir)
         self.prefix = None
 
-    def make_prefix(self, dpi=None):
-        self.prefix = WinePrefix(self.workdir, self.env, dpi).create()
+    def make_prefix(self, dpi=None, architecture=None):
+        self.prefix = WinePrefix(self.workdir, self.env, dpi, architecture).create()
 
     def start_app(self, env=None, cwd=None):
         """The Windows program, started by Wine; its X window carries the id

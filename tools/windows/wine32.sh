@@ -56,8 +56,8 @@ launcher() {
   cat <<'EOF'
 #!/bin/sh
 wine_dir=$(cd "$(dirname "$0")" && pwd -P)
-root=${wine_dir%/usr/lib/wine}
-exec "$root/../qemu/qemu-i386" -cpu Nehalem -L "$root" -0 "$wine_dir/wine" "$wine_dir/wine.i386" "$@"
+folder=${wine_dir%/root/usr/lib/wine}
+exec "$folder/qemu/qemu-i386" -cpu Nehalem -L "$folder/root" -0 "$wine_dir/wine" "$wine_dir/wine.i386" "$@"
 EOF
 }
 
@@ -179,12 +179,14 @@ APT_CONFIG=$apt_work/qemu/apt.conf apt-get install --download-only -y -q "qemu-u
 echo "Unpacking into $work" >&2
 for deb in "$apt_work"/wine/archives/*.deb; do
   dpkg-deb -x "$deb" "$work/root"
+  # shellcheck disable=SC2016
   dpkg-deb --show --showformat='${Package} ${Version} ${Architecture}\n' "$deb" >>"$work/packages.txt"
 done
 qemu_deb=$(echo "$apt_work"/qemu/archives/qemu-user_*.deb)
 dpkg-deb -x "$qemu_deb" "$apt_work/qemu/unpacked"
 mv "$apt_work/qemu/unpacked/usr/bin/qemu-i386" "$work/qemu/"
 mv "$apt_work/qemu/unpacked/usr/share/doc/qemu-user/copyright" "$work/qemu/"
+# shellcheck disable=SC2016
 dpkg-deb --show --showformat='${Package} ${Version} ${Architecture} (qemu-i386 only)\n' "$qemu_deb" >>"$work/packages.txt"
 
 # What libwine's post-install step does: MinGW's zlib1.dll (libz-mingw-w64),
@@ -214,6 +216,7 @@ rm -f "$wine_dir/wineserver"
 ln -s ../../../../bin/wineserver "$wine_dir/wineserver"
 wine_command >"$work/bin/wine"
 for tool in $tools; do
+  # shellcheck disable=SC2016
   printf '#!/bin/sh\nexec "$(dirname "$0")/wine" %s.exe "$@"\n' "$tool" >"$work/bin/$tool"
 done
 chmod +x "$wine_dir/wine" "$work/bin"/*
