@@ -52,28 +52,6 @@ if [ "${1:-}" = "--run" ]; then
   exit
 fi
 
-# Debian's archive as this machine's apt sources name it: the entry of
-# Debian's own keyring that is not the security archive.
-mirror() {
-  if [ -n "${AMMETER_WEB_MIRROR:-}" ]; then
-    echo "$AMMETER_WEB_MIRROR"
-    return
-  fi
-  found=""
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    found=$(awk 'BEGIN { RS = "" }
-      /debian-archive-keyring/ && !/debian-security/ {
-        if (match($0, /URIs:[ \t]*[^ \t\n]+/)) { s = substr($0, RSTART, RLENGTH); sub(/URIs:[ \t]*/, "", s); print s; exit } }' "$f")
-    [ -n "$found" ] && break
-  done
-  if [ -z "$found" ] && [ -f /etc/apt/sources.list ]; then
-    found=$(awk '$1 == "deb" && $0 !~ /security/ && $0 ~ /debian/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
-  fi
-  [ -n "$found" ] || { echo "No Debian archive in this machine's apt sources: set AMMETER_WEB_MIRROR" >&2; exit 1; }
-  echo "$found"
-}
-
 mkdir -p "$cache"
 # Two checkouts on one machine make the root once: the second waits.
 exec 9>"$cache/root.lock"
@@ -84,7 +62,7 @@ if [ ! -f "$root/.ammeter-root" ]; then
     echo "Using the Debian root at $root" >&2
   else
     sh "$checkout/tools/install-packages.sh" packages-web.txt >&2
-    url=$(mirror)
+    url=$(sh "$checkout/tools/debian-mirror.sh" "${AMMETER_WEB_MIRROR:-}")
     echo "Making the Debian 13 root for the web build in $root from $url (about ten minutes)" >&2
     $sudo rm -rf "$root.partial"
     $sudo debootstrap --variant=minbase --include=ca-certificates \

@@ -10,7 +10,7 @@
 # Wine, and a native program.
 #
 # It is made once per machine into the cache folder, outside the checkout
-# (a minute or two and some 750 MB), named by Wine's version and a digest of
+# (215 MB fetched, 740 MB unpacked), named by Wine's version and a digest of
 # the packages and of what this script makes of them, and reused while it is
 # complete. Prints the folder's path on its last line, its progress on
 # standard error.
@@ -81,29 +81,6 @@ if [ -f "$folder/.complete" ]; then
   exit 0
 fi
 
-# Debian's archive as this machine's apt sources name it: the entry of
-# Debian's own keyring that is not the security archive (as the web build's
-# root finds it).
-mirror() {
-  if [ -n "${AMMETER_WINDOWS_MIRROR:-}" ]; then
-    echo "$AMMETER_WINDOWS_MIRROR"
-    return
-  fi
-  found=""
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    found=$(awk 'BEGIN { RS = "" }
-      /debian-archive-keyring/ && !/debian-security/ {
-        if (match($0, /URIs:[ \t]*[^ \t\n]+/)) { s = substr($0, RSTART, RLENGTH); sub(/URIs:[ \t]*/, "", s); print s; exit } }' "$f")
-    [ -n "$found" ] && break
-  done
-  if [ -z "$found" ] && [ -f /etc/apt/sources.list ]; then
-    found=$(awk '$1 == "deb" && $0 !~ /security/ && $0 ~ /debian/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
-  fi
-  [ -n "$found" ] || { echo "No Debian archive in this machine's apt sources: set AMMETER_WINDOWS_MIRROR" >&2; exit 1; }
-  echo "$found"
-}
-
 # An APT of its own in FOLDER for one architecture and suite of Debian's
 # archive: its own sources, lists, status (empty: nothing counts as
 # installed, so every dependency is fetched) and archives, and none of the
@@ -154,7 +131,7 @@ fi
 sh "$checkout/tools/install-packages.sh" packages-windows-test.txt >&2
 [ -x "$wineserver" ] || { echo "No $wineserver: Debian's wine64 $wine_version is needed" >&2; exit 1; }
 [ -f "$keyring" ] || { echo "No $keyring: Debian's debian-archive-keyring is needed" >&2; exit 1; }
-url=$(mirror)
+url=$(sh "$checkout/tools/debian-mirror.sh" "${AMMETER_WINDOWS_MIRROR:-}")
 work=$folder.partial
 apt_work=$cache/wine32-apt-$digest
 rm -rf "$work" "$apt_work"
