@@ -99,7 +99,7 @@ private:
                 for (int n = 1; n <= key_count; ++n) {
                     form->bench.record_key(n, keys[n - 1] == 1);
                 }
-                form->bench.reostat();
+                form->bench.work_out_resistance();
                 QCOMPARE(form->bench.state().r_box, r_box);
                 return;
             }

@@ -167,9 +167,9 @@ void BenchTest::key_table()
     QFETCH(int, deflection);
     // From a different box value, so that every field must really change.
     record_keys({0, 1, 1, 1});
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     record_keys(keys);
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     QCOMPARE(form->bench.state().r_box, r_box);
     QCOMPARE(form->bench.state().deflection, deflection);
     QCOMPARE(form->Lbl_Rm->text(), QString::number(r_box));
@@ -180,9 +180,9 @@ void BenchTest::key_table()
 void BenchTest::all_keys_plugged_keeps_the_previous_box()
 {
     record_keys({1, 0, 1, 0});
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     record_keys({1, 1, 1, 1});
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     QCOMPARE(form->bench.state().r_box, 7);
     QCOMPARE(form->bench.state().deflection, 29);
     QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("7"));
@@ -437,7 +437,7 @@ void BenchTest::tasks()
 
     // Worked out from where the task puts the ammeter and the box.
     QCOMPARE(needle_zero(task_row(task)), needle);
-    QCOMPARE(rm_label_place(task_row(task)), label);
+    QCOMPARE(resistance_label_place(task_row(task)), label);
     QCOMPARE(form->bench.state().task_no, task);
     QCOMPARE(form->bench.state().needle_base, needle.x());
     QCOMPARE(form->Img_str->pos(), needle);

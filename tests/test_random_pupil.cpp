@@ -317,7 +317,7 @@ private:
     Touches touches;
     QList<Kind> running;  // the actions running now, outermost first
     bool box_closing = false;  // a box was answered, its handler has not yet gone on
-    int model_r_box = 10;       // what the last reostat() left, as the key table gives it
+    int model_r_box = 10;       // what the last work_out_resistance() left, as the key table gives it
     bool rested_on_at_zero = false;  // the last rest had the power on and the needle at zero
     QStringList problems;
     Watchdog* watchdog = nullptr;
@@ -703,7 +703,7 @@ void RandomPupilTest::fire(const Action& action)
     --depth;
 
     if (action.kind == Kind::KeyBoxLeft || action.kind == Kind::KeyBoxRight) {
-        // The handler ended with reostat(): the box now holds what the key
+        // The handler ended with work_out_resistance(): the box now holds what the key
         // table gives for these keys, or its previous value for 1111.
         const BenchState& b = form->bench.state();
         if (const std::optional<int> ohms = resistance_for_key_code(key_code(b.key1, b.key2, b.key3, b.key4))) {
@@ -950,7 +950,7 @@ void RandomPupilTest::check_at_rest()
         problem(QStringLiteral("%1: the label shows %2 for %3 Ω").arg(where, form->Lbl_Rm->text()).arg(b.r_box));
     }
     const Task& row = task_row(b.task_no);
-    if (form->Lbl_Rm->pos() != rm_label_place(row) || b.needle_base != needle_zero(row).x()) {
+    if (form->Lbl_Rm->pos() != resistance_label_place(row) || b.needle_base != needle_zero(row).x()) {
         problem(QStringLiteral("%1: task %2 with the label at %3,%4 and the needle base %5").arg(where).arg(b.task_no).arg(form->Lbl_Rm->x()).arg(form->Lbl_Rm->y()).arg(b.needle_base));
     }
 

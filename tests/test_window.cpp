@@ -313,7 +313,7 @@ void WindowTest::bench_changed_behind_another_screen()
              drawing.grab().toImage().convertToFormat(QImage::Format_RGB32));
     // The resistance label, changed while hidden, fits its new text once seen.
     QCOMPARE(form->Lbl_Rm->text(), QString::number(form->bench.state().r_box));
-    QCOMPARE(form->Lbl_Rm->pos(), rm_label_place(task_row(3)));
+    QCOMPARE(form->Lbl_Rm->pos(), resistance_label_place(task_row(3)));
     QCOMPARE(form->Lbl_Rm->size(), form->Lbl_Rm->sizeHint());
 }
 
