@@ -189,7 +189,7 @@ void TForm1::draw_bench()
         return;
     }
     bench_drawing_due_ = false;
-    paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
+    paint_bench(bench.state(), pictures, *Img_osn, *Img_shema);
 }
 
 void TForm1::Button4Click() { show_screen(P1); }

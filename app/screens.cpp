@@ -216,8 +216,8 @@ void TForm1::build_title_screen()
     Shape1->setPalette(shape_palette);
     Shape1->setAutoFillBackground(true);
 
-    Image1 = make_picture(GroupBox2, pictures.Image1, 352, 18);
-    Image2 = make_picture(GroupBox2, pictures.Image2, 85, 13);
+    Image1 = make_picture(GroupBox2, pictures.title_lettering, 352, 18);
+    Image2 = make_picture(GroupBox2, pictures.ammeter_photo, 85, 13);
 }
 
 void TForm1::build_procedure_screen()
@@ -272,7 +272,7 @@ void TForm1::build_experiment_screen()
     // The needle and the label stand where the current task puts them.
     const Task& task = task_row(bench.state().task_no);
     const QPoint zero = needle_zero(task);
-    Img_str = make_picture(GroupBox3, pictures.Img_str, zero.x(), zero.y());
+    Img_str = make_picture(GroupBox3, pictures.needle, zero.x(), zero.y());
     Lbl_Rm = new ResistanceLabel(GroupBox3);
     Lbl_Rm->place(task);
     Lbl_Rm->show_resistance(bench.state().r_box);

@@ -2,7 +2,7 @@
 // each on its own, to show where the start-up time goes:
 //   load_pictures     decoding every built-in picture (Pictures)
 //   build_window      constructing the main window (TForm1), pictures,
-//                     controls, FormCreate and its first paint_st() included
+//                     controls, FormCreate and its first paint_bench() included
 //   first_frame       constructing, showing and painting the window once
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The
@@ -22,7 +22,7 @@ void load_pictures(benchmark::State& state)
 {
     for (auto _ : state) {
         Pictures pictures;
-        benchmark::DoNotOptimize(pictures.Image1);
+        benchmark::DoNotOptimize(pictures.title_lettering);
     }
 }
 

@@ -121,7 +121,7 @@ private:
         }
     }
     // The window's drawing surfaces as the bench drawing leaves them for a record.
-    void draw(const BenchState& bench) { paint_st(bench, form->pictures, *form->Img_osn, *form->Img_shema); }
+    void draw(const BenchState& bench) { paint_bench(bench, form->pictures, *form->Img_osn, *form->Img_shema); }
     void set_answers()
     {
         form->Ed_cen->setText(QStringLiteral("0,05"));
@@ -218,10 +218,10 @@ void BenchTest::drawing()
             QCOMPARE(QColor(canvas.pixel(point)), silver);
         }
     }
-    expect_picture_at(canvas, pictures.Img_Rm, box, layout);
-    expect_picture_at(canvas, pictures.Img_akum, battery, layout);
-    expect_picture_at(canvas, pictures.Img_vk0, QPoint(30, 180), layout);
-    expect_picture_at(canvas, pictures.Img_amp, meter, layout);
+    expect_picture_at(canvas, pictures.box, box, layout);
+    expect_picture_at(canvas, pictures.battery, battery, layout);
+    expect_picture_at(canvas, pictures.switch_off, QPoint(30, 180), layout);
+    expect_picture_at(canvas, pictures.ammeter, meter, layout);
 
     // Outside the pictures and wires the bench is white.
     QCOMPARE(QColor(canvas.pixel(640, 472)), QColor(Qt::white));
@@ -243,12 +243,12 @@ void BenchTest::plugs_only_where_keys_are_plugged()
     draw(bench);
     const QImage canvas = form->Img_osn->canvas();
     const Task& layout = task_row(3);
-    const QPixmap& plug = form->pictures.Img_kluch;
+    const QPixmap& plug = form->pictures.plug;
 
     expect_picture_at(canvas, plug, QPoint(209, 27), layout);
     expect_picture_at(canvas, plug, QPoint(340, 27), layout);
     // Where keys 2 and 3 would go, the box shows as it is.
-    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(170, 40), layout,
+    expect_picture_at(canvas, form->pictures.box, QPoint(170, 40), layout,
                       {rect_at(QPoint(209, 27), plug), rect_at(QPoint(340, 27), plug)});
 }
 
@@ -272,7 +272,7 @@ void BenchTest::power_on_changes_only_the_switch()
                 }
             }
         }
-        expect_picture_at(on, form->pictures.Img_vk1, QPoint(30, 180), task_row(task));
+        expect_picture_at(on, form->pictures.switch_on, QPoint(30, 180), task_row(task));
     }
 }
 
@@ -305,7 +305,7 @@ void BenchTest::key_box_plugs_and_unplugs()
 
     // The drawing follows: one plug over each plugged gap, none elsewhere.
     const QImage canvas = form->Img_osn->canvas();
-    const QPixmap& plug_picture = form->pictures.Img_kluch;
+    const QPixmap& plug_picture = form->pictures.plug;
     QList<QRect> plugs;
     for (int n = 0; n < 4; ++n) {
         const QPoint at = QPoint(250, 330) + plug_offsets[static_cast<std::size_t>(n)];
@@ -314,7 +314,7 @@ void BenchTest::key_box_plugs_and_unplugs()
             plugs << rect_at(at, plug_picture);
         }
     }
-    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(250, 330), task_row(1), plugs);
+    expect_picture_at(canvas, form->pictures.box, QPoint(250, 330), task_row(1), plugs);
 }
 
 void BenchTest::fourth_key_is_refused()
@@ -466,7 +466,7 @@ void BenchTest::task_change_with_power_on()
     QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
     expect_answers_cleared();
-    expect_picture_at(form->Img_osn->canvas(), form->pictures.Img_vk0, QPoint(30, 180), task_row(2));
+    expect_picture_at(form->Img_osn->canvas(), form->pictures.switch_off, QPoint(30, 180), task_row(2));
     QVERIFY(form->Img_osn->canvas().copy(30, 180, 103, 103) != switch_on);
 
     QTest::mouseClick(form->Img_vkl, Qt::LeftButton);

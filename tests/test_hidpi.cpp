@@ -151,17 +151,17 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
     BenchState bench = form->bench.state();
     bench.key1 = 1;  // a plug too, drawn without the handlers' needle swing
     bench.power_on = power ? 1 : 0;
-    paint_st(bench, form->pictures, *form->Img_osn, *form->Img_shema);
+    paint_bench(bench, form->pictures, *form->Img_osn, *form->Img_shema);
 
     const Pictures& pictures = form->pictures;
     const Task& layout = task_row(task);
     const QImage canvas = form->Img_osn->canvas();
     const QRect plug(layout.box + plug_offsets[0], QSize(17, 37));
-    expect_picture_at_twice(canvas, pictures.Img_Rm, layout.box, layout, plug);
-    expect_picture_at_twice(canvas, pictures.Img_kluch, plug.topLeft(), layout);
-    expect_picture_at_twice(canvas, pictures.Img_akum, layout.battery, layout);
-    expect_picture_at_twice(canvas, power ? pictures.Img_vk1 : pictures.Img_vk0, switch_position, layout);
-    expect_picture_at_twice(canvas, pictures.Img_amp, layout.meter, layout);
+    expect_picture_at_twice(canvas, pictures.box, layout.box, layout, plug);
+    expect_picture_at_twice(canvas, pictures.plug, plug.topLeft(), layout);
+    expect_picture_at_twice(canvas, pictures.battery, layout.battery, layout);
+    expect_picture_at_twice(canvas, power ? pictures.switch_on : pictures.switch_off, switch_position, layout);
+    expect_picture_at_twice(canvas, pictures.ammeter, layout.meter, layout);
 
     // Each wire covers what it covers on a screen of ratio 1, twice over: a
     // 3-px wire through a point covers the pixel rows (or columns) from one
@@ -214,7 +214,7 @@ void HiDpiTest::bench_on_screen_one_to_one()
     const QRect bench = on_screen(form->Img_osn, form);
     const QRect needle = on_screen(form->Img_str, form);
     const QRect resistance = on_screen(form->Lbl_Rm, form);
-    const QImage needle_picture = form->pictures.Img_str.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage needle_picture = form->pictures.needle.toImage().convertToFormat(QImage::Format_ARGB32);
     int through_needle = 0;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {

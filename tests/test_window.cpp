@@ -276,7 +276,7 @@ void WindowTest::switching_screens_changes_nothing_else()
 
 // The bench drawing waits while another screen shows: whatever changed on the
 // bench meanwhile (from the start, or after a visit to the bench) is drawn
-// when the experiment screen shows again, as paint_st() draws that record.
+// when the experiment screen shows again, as paint_bench() draws that record.
 void WindowTest::bench_changed_behind_another_screen_data()
 {
     QTest::addColumn<QString>("away");  // the screen shown while the bench changes
@@ -304,7 +304,7 @@ void WindowTest::bench_changed_behind_another_screen()
 
     Surface drawing(nullptr, form->Img_osn->size(), form->pictures.scale);
     Surface schematic(nullptr, form->Img_shema->size(), form->pictures.scale, true);
-    paint_st(form->bench.state(), form->pictures, drawing, schematic);
+    paint_bench(form->bench.state(), form->pictures, drawing, schematic);
     QCOMPARE(form->bench.state().task_no, 3);
     QCOMPARE(form->bench.state().key2, 1);
     QCOMPARE(form->Img_osn->canvas(), drawing.canvas());
