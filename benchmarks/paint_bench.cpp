@@ -28,7 +28,7 @@
 namespace {
 
 // The shown main window every benchmark here works on.
-TForm1* window = nullptr;
+MainWindow* window = nullptr;
 
 BenchState bench_for(const benchmark::State& state)
 {
@@ -42,11 +42,14 @@ BenchState bench_for(const benchmark::State& state)
     return bench;
 }
 
-void redraw(TForm1& form, const BenchState& bench) { paint_bench(bench, form.pictures, *form.Img_osn, *form.Img_shema); }
+void redraw(MainWindow& form, const BenchState& bench)
+{
+    paint_bench(bench, form.pictures, *form.controls.experiment.drawing, *form.controls.experiment.schematic);
+}
 
 void paint(benchmark::State& state)
 {
-    TForm1& form = *window;
+    MainWindow& form = *window;
     const BenchState bench = bench_for(state);
     for (auto _ : state) {
         redraw(form, bench);
@@ -57,9 +60,9 @@ void paint(benchmark::State& state)
 // repaint of the bench drawing and the schematic, with the experiment screen shown.
 void paint_shown(benchmark::State& state)
 {
-    TForm1& form = *window;
+    MainWindow& form = *window;
     const BenchState bench = bench_for(state);
-    form.Button2Click();
+    form.experiment_chosen();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         redraw(form, bench);
@@ -71,10 +74,10 @@ void paint_shown(benchmark::State& state)
 // canvas once after each redraw, when it is next painted.
 void schematic_surface_changed(benchmark::State& state)
 {
-    TForm1& form = *window;
+    MainWindow& form = *window;
     for (auto _ : state) {
-        form.Img_shema->changed();
-        benchmark::DoNotOptimize(form.Img_shema->shown().constBits());
+        form.controls.experiment.schematic->changed();
+        benchmark::DoNotOptimize(form.controls.experiment.schematic->shown().constBits());
     }
 }
 
@@ -92,7 +95,7 @@ BENCHMARK(schematic_surface_changed)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     return run_benchmarks(argc, argv, [](auto run_them) {
-        TForm1 form;
+        MainWindow form;
         form.show();
         QCoreApplication::processEvents();
         window = &form;
