@@ -2,9 +2,9 @@
 // The window's controls, one struct a screen and one for the button strip,
 // each control declared once. The window makes and places them
 // (screens.cpp) and sets each one's object name there, the name by which
-// tests, the screen reader's texts and a teacher's scripts find it; its
-// handlers and views work on them, and the screen reader's texts describe
-// them through a reference to the same structs.
+// tests and a teacher's scripts find it; its handlers and views work on
+// them, and the screen reader's texts describe them through a reference to
+// the same structs.
 
 #include <array>
 

@@ -316,9 +316,8 @@ void MainWindow::build_experiment_screen()
     answers.verdict = make_label(frame, QString(), 813, 14, 0, 27);
 }
 
-// The object names: each control is known by its name, to tests, to the
-// screen reader's texts and to scripts that drive the program alike. They are
-// set here and nowhere else.
+// The object names: each control is known by its name to tests and to
+// scripts that drive the program alike. They are set here and nowhere else.
 void MainWindow::name_controls()
 {
     const StripControls& strip = controls.strip;
