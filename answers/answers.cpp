@@ -29,11 +29,11 @@ void Answers::filter_key(const QLineEdit& field, QChar& key)
 void Answers::check(int r_box)
 {
     const double current = right_current(r_box);
-    const double reading = read_number(controls_.Ed_pok->text());  // may raise the conversion error
-    const bool right = answers_are_right(controls_.Ed_cen->text(), current, reading, controls_.Ed_pred->text());
+    const double reading = read_number(controls_.reading->text());  // may raise the conversion error
+    const bool right = answers_are_right(controls_.division->text(), current, reading, controls_.limit->text());
 
     const QString verdict = right ? QStringLiteral("Правильно") : QStringLiteral("Неправильно");
-    QLabel* label = controls_.Lbl_prav;
+    QLabel* label = controls_.verdict;
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, right ? QColor(0, 128, 0) : QColor(255, 0, 0));
     label->setPalette(palette);
@@ -44,12 +44,12 @@ void Answers::check(int r_box)
 
 void Answers::reset()
 {
-    controls_.Ed_cen->clear();
-    controls_.Ed_pok->clear();
-    controls_.Ed_pred->clear();
+    controls_.division->clear();
+    controls_.reading->clear();
+    controls_.limit->clear();
     // An empty text rather than clear(): only a new text tells a screen
     // reader that the label's name has changed.
-    controls_.Lbl_prav->setText(QString());
-    fit_verdict(controls_.Lbl_prav);
+    controls_.verdict->setText(QString());
+    fit_verdict(controls_.verdict);
     emit verdict_shown(QString());
 }

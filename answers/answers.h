@@ -9,11 +9,12 @@ class QChar;
 class QLabel;
 class QLineEdit;
 
+// The controls of the answer frame that the answers work on.
 struct AnswerControls {
-    QLineEdit* Ed_cen;  // the value of one scale division
-    QLineEdit* Ed_pok;  // the reading
-    QLineEdit* Ed_pred; // the measuring limit
-    QLabel* Lbl_prav;   // the verdict
+    QLineEdit* division;  // the value of one scale division
+    QLineEdit* reading;
+    QLineEdit* limit;     // the measuring limit
+    QLabel* verdict;
 };
 
 class Answers : public QObject {

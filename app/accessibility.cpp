@@ -19,11 +19,13 @@
 #include <QPushButton>
 
 #include "answers/answers.h"
+#include "app/controls.h"
 #include "app/key_box.h"
 #include "bench/bench.h"
 #include "bench/meter.h"
 #include "bench/tasks.h"
 #include "display/needle.h"
+#include "display/resistance_label.h"
 #include "display/surface.h"
 
 namespace {
@@ -163,19 +165,19 @@ void expose(QWidget* widget, QAccessibleInterface* interface)
 // the focus inside what it takes for a window that is not the active one.
 // (Qt gives a plain frame the role "border", which reaches the desktop as a
 // frame, the role of a top-level window.)
-void expose_roles(const AccessibleControls& controls)
+void expose_roles(QWidget& window, const ExperimentControls& experiment)
 {
-    expose(controls.window, new QAccessibleWidget(controls.window, QAccessible::Window));
-    const QList<QFrame*> frames = controls.window->findChildren<QFrame*>();
+    expose(&window, new QAccessibleWidget(&window, QAccessible::Window));
+    const QList<QFrame*> frames = window.findChildren<QFrame*>();
     for (QFrame* frame : frames) {
         if (frame->metaObject() == &QFrame::staticMetaObject) {
             expose(frame, new QAccessibleWidget(frame, QAccessible::Grouping));
         }
     }
-    ClickArea* power_switch = controls.Img_vkl;
+    ClickArea* power_switch = experiment.power_switch;
     expose(power_switch, new SwitchInterface(power_switch));
     new PressOnRequest(power_switch, [power_switch] { emit power_switch->clicked(); });
-    for (KeyBox* key_box : controls.key_boxes) {
+    for (KeyBox* key_box : experiment.key_boxes) {
         expose(key_box, new KeyBoxInterface(key_box));
         new PressOnRequest(key_box, [key_box] { key_box->left_click(); });
     }
@@ -291,22 +293,22 @@ QString resistance_text(int ohms) { return QStringLiteral("Сопротивле�
 // click that opened it; the announcement makes sure the text is heard.
 class AccessibilityObserver : public QObject {
 public:
-    explicit AccessibilityObserver(const AccessibleControls& controls)
-        : QObject(controls.window), controls_(controls), announcer_(new Announcer(controls.window))
+    AccessibilityObserver(QWidget& window, const ExperimentControls& experiment, const Bench& bench,
+                          const Needle& needle, const Answers& answers)
+        : QObject(&window), experiment_(experiment), bench_(bench), needle_(needle), announcer_(new Announcer(&window))
     {
-        const Bench& bench = *controls_.bench;
         connect(&bench, &Bench::changed, this, [this] { follow_bench(); });
         connect(&bench, &Bench::key_released, this, [this](int n) { follow_key(n); });
         connect(&bench, &Bench::resistance_set, this, [this](int r_box) { follow_resistance(r_box); });
         connect(&bench, &Bench::task_changed, this, [this] { follow_task_change(); });
-        connect(controls_.needle, &Needle::moved, this, [this](int offset) { follow_needle(offset); });
-        connect(controls_.needle, &Needle::settled, this, [this] { follow_needle_at_rest(); });
-        connect(controls_.answers, &Answers::verdict_shown, this, [this](const QString& verdict) { follow_verdict(verdict); });
+        connect(&needle, &Needle::moved, this, [this](int offset) { follow_needle(offset); });
+        connect(&needle, &Needle::settled, this, [this] { follow_needle_at_rest(); });
+        connect(&answers, &Answers::verdict_shown, this, [this](const QString& verdict) { follow_verdict(verdict); });
         qApp->installEventFilter(this);
         power_on_ = bench.state().power_on;
         ohms_ = bench.state().r_box;
-        reading_ = needle_reading_text(controls_.needle->offset());
-        follow_needle(controls_.needle->offset());
+        reading_ = needle_reading_text(needle.offset());
+        follow_needle(needle.offset());
         follow_bench();
     }
 
@@ -326,12 +328,12 @@ private:
     // when it changes.
     void follow_bench()
     {
-        const BenchState& bench = controls_.bench->state();
-        set_description(controls_.Img_vkl, switch_text(bench.power_on));
+        const BenchState& bench = bench_.state();
+        set_description(experiment_.power_switch, switch_text(bench.power_on));
         const Task& task = task_row(bench.task_no);
-        set_name(controls_.Img_shema, schematic_name(task.task_no));
-        set_description(controls_.Img_shema, ammeter_place(task));
-        set_description(controls_.Img_osn, QStringLiteral("Задание %1. %2").arg(task.task_no).arg(ammeter_place(task)));
+        set_name(experiment_.schematic, schematic_name(task.task_no));
+        set_description(experiment_.schematic, ammeter_place(task));
+        set_description(experiment_.drawing, QStringLiteral("Задание %1. %2").arg(task.task_no).arg(ammeter_place(task)));
 
         if (bench.power_on != power_on_) {
             power_on_ = bench.power_on;
@@ -343,7 +345,7 @@ private:
     // tells a clicked box's mark by itself, but often without its name.
     void follow_key(int n)
     {
-        const bool plugged = controls_.bench->state().key(n) == 1;
+        const bool plugged = bench_.state().key(n) == 1;
         announcer_->say(key_caption(n) + (plugged ? QStringLiteral(" замкнут") : QStringLiteral(" разомкнут")));
     }
 
@@ -355,17 +357,17 @@ private:
         }
     }
 
-    void follow_needle(int offset) { set_description(controls_.Img_str, needle_reading_text(offset)); }
+    void follow_needle(int offset) { set_description(experiment_.needle, needle_reading_text(offset)); }
 
     void follow_needle_at_rest()
     {
-        reading_ = needle_reading_text(controls_.needle->offset());
+        reading_ = needle_reading_text(needle_.offset());
         announcer_->say(reading_);
     }
 
     void follow_task_change()
     {
-        if (const QString reading = needle_reading_text(controls_.needle->offset()); reading != reading_) {
+        if (const QString reading = needle_reading_text(needle_.offset()); reading != reading_) {
             reading_ = reading;
             announcer_->say(reading_);
         }
@@ -380,13 +382,15 @@ private:
         }
         verdict_ = verdict;
         if (!verdict.isEmpty()) {
-            QAccessibleEvent alert(controls_.Lbl_prav, QAccessible::Alert);
+            QAccessibleEvent alert(experiment_.answers.verdict, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
             announcer_->say(verdict);
         }
     }
 
-    const AccessibleControls controls_;
+    const ExperimentControls& experiment_;
+    const Bench& bench_;
+    const Needle& needle_;
     Announcer* announcer_;
     QString verdict_;
     qint32 power_on_ = 0;
@@ -401,56 +405,62 @@ QString needle_reading_text(int deflection_px)
     return QStringLiteral("Показание %1 А").arg(meter::amperes_text(meter::amperes_for(deflection_px), 2));
 }
 
-void install_accessibility(const AccessibleControls& controls)
+void install_accessibility(QWidget& window, const WindowControls& controls, const Bench& bench, const Needle& needle,
+                           const Answers& answers)
 {
+    const StripControls& strip = controls.strip;
+    const TitleControls& title = controls.title;
+    const ExperimentControls& experiment = controls.experiment;
+
     // Buttons and key boxes are called by their texts.
     const std::pair<QAbstractButton*, QString> buttons[] = {
-        {controls.Button4, QStringLiteral("Показать заставку")},
-        {controls.Button1, QStringLiteral("Показать ход работы")},
-        {controls.Button2, QStringLiteral("Перейти к эксперименту")},
-        {controls.Button3, QStringLiteral("Открыть калькулятор")},
-        {controls.Button5, QStringLiteral("Закрыть программу")},
-        {controls.Button6, QStringLiteral("Проверить ответы")},
-        {controls.Button7, QStringLiteral("Очистить ответы")},
+        {strip.title, QStringLiteral("Показать заставку")},
+        {strip.procedure, QStringLiteral("Показать ход работы")},
+        {strip.experiment, QStringLiteral("Перейти к эксперименту")},
+        {strip.calculator, QStringLiteral("Открыть калькулятор")},
+        {strip.close, QStringLiteral("Закрыть программу")},
+        {experiment.check, QStringLiteral("Проверить ответы")},
+        {experiment.reset, QStringLiteral("Очистить ответы")},
     };
     for (const auto& [button, description] : buttons) {
         describe(button, button->text(), description);
     }
-    for (KeyBox* key_box : controls.key_boxes) {
+    for (KeyBox* key_box : experiment.key_boxes) {
         describe(key_box, key_box->text(), QStringLiteral("Ключ магазина сопротивлений"));
     }
     // A task button tells where the task puts the ammeter.
     for (const Task& task : task_table) {
-        QPushButton* button = controls.task_buttons.at(task_index(task));
+        QPushButton* button = experiment.task_buttons.at(task_index(task));
         describe(button, button->text(), ammeter_place(task));
     }
 
     // The answer fields are called by their labels, without the colon.
-    describe(controls.Ed_cen, QStringLiteral("Цена деления амперметра"), QStringLiteral("Ответ в амперах на деление"));
-    describe(controls.Ed_pok, QStringLiteral("Текущее показание амперметра"), QStringLiteral("Ответ в амперах"));
-    describe(controls.Ed_pred, QStringLiteral("Предел измерения амперметра"), QStringLiteral("Ответ в амперах"));
+    const AnswerControls& answer = experiment.answers;
+    describe(answer.division, QStringLiteral("Цена деления амперметра"), QStringLiteral("Ответ в амперах на деление"));
+    describe(answer.reading, QStringLiteral("Текущее показание амперметра"), QStringLiteral("Ответ в амперах"));
+    describe(answer.limit, QStringLiteral("Предел измерения амперметра"), QStringLiteral("Ответ в амперах"));
 
     // The screens and the answer frame.
-    describe(controls.P1, QStringLiteral("Заставка"));
-    describe(controls.P2, QStringLiteral("Ход работы"));
-    describe(controls.P3, QStringLiteral("Эксперимент"));
-    describe(controls.GroupBox4, QStringLiteral("Ответы"));
+    describe(title.screen, QStringLiteral("Заставка"));
+    describe(controls.procedure.screen, QStringLiteral("Ход работы"));
+    describe(experiment.screen, QStringLiteral("Эксперимент"));
+    describe(experiment.answer_frame, QStringLiteral("Ответы"));
 
     // The pictures, by what they show.
-    describe(controls.Image1, QStringLiteral("Измерение силы тока амперметром"), QStringLiteral("Название работы"));
-    describe(controls.Image2, QStringLiteral("Фотография амперметра"));
+    describe(title.lettering, QStringLiteral("Измерение силы тока амперметром"), QStringLiteral("Название работы"));
+    describe(title.photo, QStringLiteral("Фотография амперметра"));
     // The schematics of the procedure screen, one per task.
     for (const Task& task : task_table) {
-        describe(controls.schematics.at(task_index(task)), schematic_name(task.task_no), ammeter_place(task));
+        describe(controls.procedure.schematics.at(task_index(task)), schematic_name(task.task_no), ammeter_place(task));
     }
-    describe(controls.Img_osn, QStringLiteral("Лабораторный стенд"));
-    describe(controls.Img_vkl, QStringLiteral("Выключатель"));
-    describe(controls.Img_str, QStringLiteral("Стрелка амперметра"));
+    describe(experiment.drawing, QStringLiteral("Лабораторный стенд"));
+    describe(experiment.power_switch, QStringLiteral("Выключатель"));
+    describe(experiment.needle, QStringLiteral("Стрелка амперметра"));
 
     // The labels whose text changes keep their text as their name.
-    controls.Lbl_Rm->setAccessibleDescription(QStringLiteral("Сопротивление магазина, Ом"));
-    controls.Lbl_prav->setAccessibleDescription(QStringLiteral("Результат проверки"));
+    experiment.resistance->setAccessibleDescription(QStringLiteral("Сопротивление магазина, Ом"));
+    answer.verdict->setAccessibleDescription(QStringLiteral("Результат проверки"));
 
-    expose_roles(controls);
-    new AccessibilityObserver(controls);
+    expose_roles(window, experiment);
+    new AccessibilityObserver(window, experiment, bench, needle, answers);
 }

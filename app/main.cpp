@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     // every way out gives it back.
     catch_termination_signals();
     const DisplayModeForTheRun display_mode;  // 1024 × 768 until main() ends, after the window
-    TForm1 form;
+    MainWindow form;
     if (termination_requested()) {
         return 0;  // ended during start-up: the display mode's end gives the mode back
     }

@@ -61,7 +61,7 @@ void tell_one_key_must_stay_open()
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       pictures(picture_scale(devicePixelRatioF()))
@@ -83,78 +83,73 @@ TForm1::TForm1(QWidget* parent)
     build_strip();  // after the screens, so the strip stays above them
     name_controls();
     set_tab_order();
-    needle = new Needle(Img_str, bench, this);
-    answers = new Answers({Ed_cen, Ed_pok, Ed_pred, Lbl_prav}, this);
+    needle = new Needle(controls.experiment.needle, bench, this);
+    answers = new Answers(controls.experiment.answers, this);
     follow_bench();
     connect_controls();
 
-    FormCreate();
-    install_accessibility({
-        .window = this, .bench = &bench, .needle = needle, .answers = answers,
-        .Button4 = Button4, .Button1 = Button1, .Button2 = Button2, .Button3 = Button3, .Button5 = Button5,
-        .P1 = P1, .Image1 = Image1, .Image2 = Image2, .P2 = P2, .schematics = schematics,
-        .P3 = P3, .Img_osn = Img_osn, .Img_vkl = Img_vkl, .Img_str = Img_str, .Lbl_Rm = Lbl_Rm,
-        .key_boxes = key_boxes(), .task_buttons = task_buttons, .Img_shema = Img_shema,
-        .GroupBox4 = GroupBox4, .Ed_cen = Ed_cen, .Ed_pok = Ed_pok, .Ed_pred = Ed_pred,
-        .Button6 = Button6, .Button7 = Button7, .Lbl_prav = Lbl_prav,
-    });
+    created();
+    install_accessibility(*this, controls, bench, *needle, *answers);
 }
 
-void TForm1::connect_controls()
+void MainWindow::connect_controls()
 {
-    connect(Button4, &QPushButton::clicked, this, guarded(this, [this] { Button4Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded(this, [this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guarded(this, [this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded(this, [this] { Button3Click(); }));
-    connect(Button5, &QPushButton::clicked, this, guarded(this, [this] { Button5Click(); }));
+    const StripControls& strip = controls.strip;
+    connect(strip.title, &QPushButton::clicked, this, guarded(this, [this] { title_chosen(); }));
+    connect(strip.procedure, &QPushButton::clicked, this, guarded(this, [this] { procedure_chosen(); }));
+    connect(strip.experiment, &QPushButton::clicked, this, guarded(this, [this] { experiment_chosen(); }));
+    connect(strip.calculator, &QPushButton::clicked, this, guarded(this, [this] { calculator_chosen(); }));
+    connect(strip.close, &QPushButton::clicked, this, guarded(this, [this] { close_chosen(); }));
 
-    connect(CheckBox1, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox1MouseUp(b); }); });
-    connect(CheckBox2, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox2MouseUp(b); }); });
-    connect(CheckBox3, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox3MouseUp(b); }); });
-    connect(CheckBox4, &KeyBox::mouse_up, this, [this](Qt::MouseButton b) { run_guarded(this, [&] { CheckBox4MouseUp(b); }); });
+    // Any mouse button's release on a key box (only a left click has toggled its mark).
+    for (int n = 1; n <= key_count; ++n) {
+        connect(key_box(n), &KeyBox::mouse_up, this, guarded(this, [this, n] { key_box_released(n); }));
+    }
     for (const Task& task : task_table) {
         connect(task_button(task), &QPushButton::clicked, this,
-                guarded(this, [this, task_no = task.task_no] { TaskButtonClick(task_no); }));
+                guarded(this, [this, task_no = task.task_no] { task_chosen(task_no); }));
     }
 
-    connect(Img_vkl, &ClickArea::clicked, this, guarded(this, [this] { Img_vklClick(); }));
+    const ExperimentControls& experiment = controls.experiment;
+    connect(experiment.power_switch, &ClickArea::clicked, this, guarded(this, [this] { power_switch_clicked(); }));
 
-    for (QLineEdit* field : {Ed_cen, Ed_pok, Ed_pred}) {
+    for (QLineEdit* field : {experiment.answers.division, experiment.answers.reading, experiment.answers.limit}) {
         field->installEventFilter(this);
     }
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->installEventFilter(this);  // Enter presses a focused button
     }
-    connect(Button6, &QPushButton::clicked, this, guarded(this, [this] { Button6Click(); }));
-    connect(Button7, &QPushButton::clicked, this, guarded(this, [this] { Button7Click(); }));
+    connect(experiment.check, &QPushButton::clicked, this, guarded(this, [this] { answers_checked(); }));
+    connect(experiment.reset, &QPushButton::clicked, this, guarded(this, [this] { answers_cleared(); }));
 }
 
 // The window's views follow the bench, in the order of each action: the
 // drawing before the needle's swing, the needle at its new zero before the
 // answers are cleared.
-void TForm1::follow_bench()
+void MainWindow::follow_bench()
 {
     connect(&bench, &Bench::changed, this, [this] { draw_bench(); });
-    connect(&bench, &Bench::resistance_set, this, [this](int r_box) { Lbl_Rm->show_resistance(r_box); });
+    ResistanceLabel* resistance = controls.experiment.resistance;
+    connect(&bench, &Bench::resistance_set, resistance, &ResistanceLabel::show_resistance);
     connect(&bench, &Bench::power_switched, needle, &Needle::move_needle);
     connect(&bench, &Bench::task_changed, this, [this](int task_no) {
         const Task& task = task_row(task_no);
         needle->place_at_zero(task);
-        Lbl_Rm->place(task);
+        controls.experiment.resistance->place(task);
         enable_task_buttons();
     });
     connect(&bench, &Bench::answers_outdated, answers, &Answers::reset);
     connect(&bench, &Bench::last_open_key_refused, this, [this](int n) {
         tell_one_key_must_stay_open();
-        key_boxes()[static_cast<std::size_t>(n - 1)]->setChecked(false);
+        key_box(n)->setChecked(false);
     });
 }
 
-void TForm1::FormCreate()
+void MainWindow::created()
 {
     setFixedSize(client_size);  // the client area governs; the frame is the desktop's
-    show_screen(P1);
-    Lbl_prav->clear();
+    show_screen(controls.title.screen);
+    controls.experiment.answers.verdict->clear();
     draw_bench();
 
     // Centred on the screen, in the display mode the run set before the
@@ -167,9 +162,9 @@ void TForm1::FormCreate()
     }
 }
 
-void TForm1::show_screen(QFrame* screen)
+void MainWindow::show_screen(QFrame* screen)
 {
-    for (QFrame* each : {P1, P2, P3}) {
+    for (QFrame* each : {controls.title.screen, controls.procedure.screen, controls.experiment.screen}) {
         each->setVisible(each == screen);
     }
     if (bench_drawing_due_) {
@@ -182,39 +177,32 @@ void TForm1::show_screen(QFrame* screen)
 // waits for the experiment screen: a run that starts at the title screen
 // draws nothing and holds no drawing surface until the pupil goes to the
 // bench.
-void TForm1::draw_bench()
+void MainWindow::draw_bench()
 {
-    if (P3->isHidden()) {
+    const ExperimentControls& experiment = controls.experiment;
+    if (experiment.screen->isHidden()) {
         bench_drawing_due_ = true;
         return;
     }
     bench_drawing_due_ = false;
-    paint_st(bench.state(), pictures, *Img_osn, *Img_shema);
+    paint_bench(bench.state(), pictures, *experiment.drawing, *experiment.schematic);
 }
 
-void TForm1::Button4Click() { show_screen(P1); }
+void MainWindow::title_chosen() { show_screen(controls.title.screen); }
 
-void TForm1::Button1Click() { show_screen(P2); }
+void MainWindow::procedure_chosen() { show_screen(controls.procedure.screen); }
 
-void TForm1::Button2Click() { show_screen(P3); }
+void MainWindow::experiment_chosen() { show_screen(controls.experiment.screen); }
 
-void TForm1::Button3Click() { start_calculator(this); }
+void MainWindow::calculator_chosen() { start_calculator(this); }
 
-void TForm1::Button5Click() { close(); }
-
-void TForm1::CheckBox1MouseUp(Qt::MouseButton) { key_box_released(1); }
-
-void TForm1::CheckBox2MouseUp(Qt::MouseButton) { key_box_released(2); }
-
-void TForm1::CheckBox3MouseUp(Qt::MouseButton) { key_box_released(3); }
-
-void TForm1::CheckBox4MouseUp(Qt::MouseButton) { key_box_released(4); }
+void MainWindow::close_chosen() { close(); }
 
 // The boxes' marks are the pupil's hands on the plugs: a left click has
 // toggled box n's already.
-void TForm1::key_box_released(int n)
+void MainWindow::key_box_released(int n)
 {
-    const KeyBoxes boxes = key_boxes();
+    const auto& boxes = controls.experiment.key_boxes;
     KeyMarks marks{};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         marks[i] = boxes[i]->isChecked();
@@ -222,28 +210,24 @@ void TForm1::key_box_released(int n)
     bench.release_key(n, marks);
 }
 
-void TForm1::TaskButtonClick(int task_no) { bench.choose_task(task_no); }
+void MainWindow::task_chosen(int task_no) { bench.choose_task(task_no); }
 
-void TForm1::enable_task_buttons()
+void MainWindow::enable_task_buttons()
 {
     for (const Task& task : task_table) {
         task_button(task)->setEnabled(task.task_no != bench.state().task_no);
     }
 }
 
-void TForm1::Img_vklClick() { bench.click_switch(); }
+void MainWindow::power_switch_clicked() { bench.click_switch(); }
 
-void TForm1::Ed_cenKeyPress(QChar& key) { Answers::filter_key(*Ed_cen, key); }
+void MainWindow::answer_typed(const QLineEdit& field, QChar& key) { Answers::filter_key(field, key); }
 
-void TForm1::Ed_pokKeyPress(QChar& key) { Answers::filter_key(*Ed_pok, key); }
+void MainWindow::answers_checked() { answers->check(bench.state().r_box); }
 
-void TForm1::Ed_predKeyPress(QChar& key) { Answers::filter_key(*Ed_pred, key); }
+void MainWindow::answers_cleared() { answers->reset(); }
 
-void TForm1::Button6Click() { answers->check(bench.state().r_box); }
-
-void TForm1::Button7Click() { answers->reset(); }
-
-void TForm1::moveEvent(QMoveEvent* event)
+void MainWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     centre_frame_once();
@@ -251,7 +235,7 @@ void TForm1::moveEvent(QMoveEvent* event)
 
 // Where the system draws the frame itself (Windows), its size is known as
 // soon as the window is shown, and no move follows.
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     centre_frame_once();
@@ -260,7 +244,7 @@ void TForm1::showEvent(QShowEvent* event)
 // The window manager tells the frame's size when it has framed the shown
 // window, and moves the client area into the frame; the first such move puts
 // the whole frame in the middle of the screen. Later moves are the pupil's.
-void TForm1::centre_frame_once()
+void MainWindow::centre_frame_once()
 {
     if (frame_centred_ || !isVisible()) {
         return;
@@ -276,35 +260,28 @@ void TForm1::centre_frame_once()
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     quitting_ = true;
     needle->stop();
     QWidget::closeEvent(event);
 }
 
-QLineEdit* TForm1::answer_field(QObject* watched) const
+QLineEdit* MainWindow::answer_field(QObject* watched) const
 {
+    const AnswerControls& answers = controls.experiment.answers;
     auto* field = qobject_cast<QLineEdit*>(watched);
-    return field == Ed_cen || field == Ed_pok || field == Ed_pred ? field : nullptr;
+    return field == answers.division || field == answers.reading || field == answers.limit ? field : nullptr;
 }
 
-QChar TForm1::filtered_key(QLineEdit& field, QChar typed)
+QChar MainWindow::filtered_key(QLineEdit& field, QChar typed)
 {
     QChar key = typed;
-    run_guarded(this, [&] {
-        if (&field == Ed_cen) {
-            Ed_cenKeyPress(key);
-        } else if (&field == Ed_pok) {
-            Ed_pokKeyPress(key);
-        } else {
-            Ed_predKeyPress(key);
-        }
-    });
+    run_guarded(this, [&] { answer_typed(field, key); });
     return key;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         if (auto* button = qobject_cast<QPushButton*>(watched);

@@ -1,5 +1,5 @@
 // The window's controls: the three screens and the button strip, each
-// control at its place, named by its member.
+// control at its place, and the object names they are known by.
 
 #include "app/mainUnit.h"
 
@@ -47,8 +47,7 @@ QPushButton* make_task_button(QWidget* parent, const Task& task)
     return make_button(parent, task_caption(task), 672, 16 + 32 * (task.task_no - 1), 137);
 }
 
-// The object names of a task's controls, numbered on from the first task's:
-// its button Button8 …, its schematic on the procedure screen Image3 ….
+// The object names of a task's controls, numbered on from the first task's.
 QString task_button_name(const Task& task) { return QStringLiteral("Button%1").arg(7 + task.task_no); }
 QString schematic_picture_name(const Task& task) { return QStringLiteral("Image%1").arg(2 + task.task_no); }
 
@@ -191,48 +190,52 @@ void set_text_colour(QWidget* widget, const QColor& colour)
 
 }  // namespace
 
-void TForm1::build_strip()
+void MainWindow::build_strip()
 {
-    Button4 = make_button(this, QStringLiteral("Заставка"), 5, 630, 120);
-    Button1 = make_button(this, QStringLiteral("Ход работы"), 141, 630, 140);
-    Button2 = make_button(this, QStringLiteral("Эксперимент"), 293, 630, 180);
-    Button3 = make_button(this, QStringLiteral("Калькулятор"), 493, 630, 156);
-    Button5 = make_button(this, QStringLiteral("Закрыть"), 856, 630, 120);
+    StripControls& strip = controls.strip;
+    strip.title = make_button(this, QStringLiteral("Заставка"), 5, 630, 120);
+    strip.procedure = make_button(this, QStringLiteral("Ход работы"), 141, 630, 140);
+    strip.experiment = make_button(this, QStringLiteral("Эксперимент"), 293, 630, 180);
+    strip.calculator = make_button(this, QStringLiteral("Калькулятор"), 493, 630, 156);
+    strip.close = make_button(this, QStringLiteral("Закрыть"), 856, 630, 120);
 }
 
-void TForm1::build_title_screen()
+void MainWindow::build_title_screen()
 {
-    P1 = make_screen(this, 617);
-    Label1 = make_label(P1, QStringLiteral("Лабораторная работа"), 24, 16, 243, 27);
-    GroupBox2 = make_frame(P1, 8, 104, 977, 385);
+    TitleControls& title = controls.title;
+    title.screen = make_screen(this, 617);
+    title.heading = make_label(title.screen, QStringLiteral("Лабораторная работа"), 24, 16, 243, 27);
+    title.frame = make_frame(title.screen, 8, 104, 977, 385);
 
-    Shape1 = place(new QFrame(GroupBox2), 80, 8, 244, 246);
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setFrameShadow(QFrame::Plain);
-    Shape1->setLineWidth(1);
-    QPalette shape_palette = Shape1->palette();
-    shape_palette.setColor(QPalette::Window, Qt::white);
-    shape_palette.setColor(QPalette::WindowText, shape_palette.color(QPalette::Active, QPalette::Highlight));
-    Shape1->setPalette(shape_palette);
-    Shape1->setAutoFillBackground(true);
+    // A plain box in the highlight colour around the photograph.
+    QFrame* box = title.photo_frame = place(new QFrame(title.frame), 80, 8, 244, 246);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Plain);
+    box->setLineWidth(1);
+    QPalette box_palette = box->palette();
+    box_palette.setColor(QPalette::Window, Qt::white);
+    box_palette.setColor(QPalette::WindowText, box_palette.color(QPalette::Active, QPalette::Highlight));
+    box->setPalette(box_palette);
+    box->setAutoFillBackground(true);
 
-    Image1 = make_picture(GroupBox2, pictures.Image1, 352, 18);
-    Image2 = make_picture(GroupBox2, pictures.Image2, 85, 13);
+    title.lettering = make_picture(title.frame, pictures.title_lettering, 352, 18);
+    title.photo = make_picture(title.frame, pictures.ammeter_photo, 85, 13);
 }
 
-void TForm1::build_procedure_screen()
+void MainWindow::build_procedure_screen()
 {
-    P2 = make_screen(this, 617);
-    GroupBox1 = make_frame(P2, 8, 8, 977, 601);
+    ProcedureControls& procedure = controls.procedure;
+    procedure.screen = make_screen(this, 617);
+    procedure.frame = make_frame(procedure.screen, 8, 8, 977, 601);
 
-    Label3 = make_label(GroupBox1, QStringLiteral("Ход работы:"), 16, 16, 147, 28);
-    QFont italic = Label3->font();
+    QLabel* heading = procedure.heading = make_label(procedure.frame, QStringLiteral("Ход работы:"), 16, 16, 147, 28);
+    QFont italic = heading->font();
     italic.setItalic(true);
-    Label3->setFont(italic);
-    set_text_colour(Label3, QColor(0, 0, 255));
+    heading->setFont(italic);
+    set_text_colour(heading, QColor(0, 0, 255));
 
-    Label9 = make_wrapped_label(
-        GroupBox1,
+    procedure.aim = make_wrapped_label(
+        procedure.frame,
         QStringLiteral("Убедиться на опыте, что сила тока в различных последовательно соединенных участках цепи "
                        "одинакова.\n"
                        "При последовательном соединении проводников сила тока в любой точке цепи одинакова.\n"
@@ -241,12 +244,12 @@ void TForm1::build_procedure_screen()
         8, 40, 961, 273);
 
     for (const Task& task : task_table) {
-        schematics.at(task_index(task)) =
-            make_picture(GroupBox1, pictures.schematic(task), task.schematic_place.x(), task.schematic_place.y());
+        procedure.schematics.at(task_index(task)) = make_picture(
+            procedure.frame, pictures.schematic(task), task.schematic_place.x(), task.schematic_place.y());
     }
 
-    Label10 = make_wrapped_label(
-        GroupBox1,
+    procedure.steps = make_wrapped_label(
+        procedure.frame,
         QStringLiteral("Установите нужные ключи в магазине сопротивлений.\n"
                        "Определите сопротивление магазина.\n"
                        "Включите питание от источника тока и определите показания амперметра.\n")
@@ -257,121 +260,139 @@ void TForm1::build_procedure_screen()
         8, 384, 953, 201);
 }
 
-void TForm1::build_experiment_screen()
+void MainWindow::build_experiment_screen()
 {
-    P3 = make_screen(this, 626);
-    P3->setFrameShape(QFrame::Panel);
-    P3->setFrameShadow(QFrame::Raised);
-    P3->setLineWidth(1);
+    ExperimentControls& experiment = controls.experiment;
+    QFrame* screen = experiment.screen = make_screen(this, 626);
+    screen->setFrameShape(QFrame::Panel);
+    screen->setFrameShadow(QFrame::Raised);
+    screen->setLineWidth(1);
 
     // The bench frame; its children stack from bottom to top in this order.
-    GroupBox3 = make_frame(P3, 8, 8, 657, 490);
-    Img_osn = new Surface(GroupBox3, QSize(641, 473), pictures.scale);
-    Img_osn->move(bench_surface_origin);
-    Img_vkl = place(new ClickArea(GroupBox3), 56, 208, 65, 60);
+    QGroupBox* bench_frame = experiment.bench_frame = make_frame(screen, 8, 8, 657, 490);
+    experiment.drawing = new Surface(bench_frame, QSize(641, 473), pictures.scale);
+    experiment.drawing->move(bench_surface_origin);
+    experiment.power_switch = place(new ClickArea(bench_frame), 56, 208, 65, 60);
     // The needle and the label stand where the current task puts them.
     const Task& task = task_row(bench.state().task_no);
     const QPoint zero = needle_zero(task);
-    Img_str = make_picture(GroupBox3, pictures.Img_str, zero.x(), zero.y());
-    Lbl_Rm = new ResistanceLabel(GroupBox3);
-    Lbl_Rm->place(task);
-    Lbl_Rm->show_resistance(bench.state().r_box);
+    experiment.needle = make_picture(bench_frame, pictures.needle, zero.x(), zero.y());
+    experiment.resistance = new ResistanceLabel(bench_frame);
+    experiment.resistance->place(task);
+    experiment.resistance->show_resistance(bench.state().r_box);
 
-    Label8 = make_wrapped_label(P3, QStringLiteral("Установка сопротивления"), 669, 116, 300, 29);
-    CheckBox1 = make_key_box(P3, 1, 144, 121);
-    CheckBox2 = make_key_box(P3, 2, 168, 97);
-    CheckBox3 = make_key_box(P3, 3, 192, 97);
-    CheckBox4 = make_key_box(P3, 4, 216, 97);
+    experiment.keys_heading = make_wrapped_label(screen, QStringLiteral("Установка сопротивления"), 669, 116, 300, 29);
+    experiment.key_boxes = {
+        make_key_box(screen, 1, 144, 121),
+        make_key_box(screen, 2, 168, 97),
+        make_key_box(screen, 3, 192, 97),
+        make_key_box(screen, 4, 216, 97),
+    };
 
     // The task buttons, one under the other; the current task's is disabled.
     for (const Task& task : task_table) {
-        task_buttons.at(task_index(task)) = make_task_button(P3, task);
+        experiment.task_buttons.at(task_index(task)) = make_task_button(screen, task);
     }
     enable_task_buttons();
 
-    Img_shema = new Surface(P3, QSize(293, 165), pictures.scale, /*white_is_transparent=*/true);
-    Img_shema->move(680, 256);
+    experiment.schematic = new Surface(screen, QSize(293, 165), pictures.scale, /*white_is_transparent=*/true);
+    experiment.schematic->move(680, 256);
 
     // The answer frame.
-    GroupBox4 = make_frame(P3, 8, 502, 977, 118);
-    Label13 = make_wrapped_label(GroupBox4, QStringLiteral("Цена деления амперметра:"), 6, 7, 355, 54);
-    Ed_cen = make_field(GroupBox4, 384, 7);
-    Label5 = make_label(GroupBox4, QStringLiteral("А/дел"), 477, 7, 62, 27);
-    Label2 = make_wrapped_label(GroupBox4, QStringLiteral("Текущее показание амперметра:"), 6, 42, 379, 37);
-    Ed_pok = make_field(GroupBox4, 384, 42);
-    Label22 = make_label(GroupBox4, QStringLiteral("А"), 477, 42, 15, 27);
-    Label4 = make_wrapped_label(GroupBox4, QStringLiteral("Предел измерения амперметра:"), 6, 77, 379, 54);
-    Ed_pred = make_field(GroupBox4, 384, 77);
-    Label6 = make_label(GroupBox4, QStringLiteral("А"), 477, 77, 15, 27);
-    Button6 = make_button(GroupBox4, QStringLiteral("Проверить"), 664, 14, 137);
-    Button7 = make_button(GroupBox4, QStringLiteral("Сброс"), 664, 46, 137);
-    Lbl_prav = make_label(GroupBox4, QString(), 813, 14, 0, 27);
+    QGroupBox* frame = experiment.answer_frame = make_frame(screen, 8, 502, 977, 118);
+    AnswerControls& answers = experiment.answers;
+    experiment.division_caption = make_wrapped_label(frame, QStringLiteral("Цена деления амперметра:"), 6, 7, 355, 54);
+    answers.division = make_field(frame, 384, 7);
+    experiment.division_unit = make_label(frame, QStringLiteral("А/дел"), 477, 7, 62, 27);
+    experiment.reading_caption =
+        make_wrapped_label(frame, QStringLiteral("Текущее показание амперметра:"), 6, 42, 379, 37);
+    answers.reading = make_field(frame, 384, 42);
+    experiment.reading_unit = make_label(frame, QStringLiteral("А"), 477, 42, 15, 27);
+    experiment.limit_caption = make_wrapped_label(frame, QStringLiteral("Предел измерения амперметра:"), 6, 77, 379, 54);
+    answers.limit = make_field(frame, 384, 77);
+    experiment.limit_unit = make_label(frame, QStringLiteral("А"), 477, 77, 15, 27);
+    experiment.check = make_button(frame, QStringLiteral("Проверить"), 664, 14, 137);
+    experiment.reset = make_button(frame, QStringLiteral("Сброс"), 664, 46, 137);
+    answers.verdict = make_label(frame, QString(), 813, 14, 0, 27);
 }
 
-void TForm1::name_controls()
+// The object names: each control is known by its name to tests and to
+// scripts that drive the program alike. They are set here and nowhere else.
+void MainWindow::name_controls()
 {
-    // Each control is known by its member's name, to tests and tools alike.
-    const std::pair<QWidget*, const char*> controls[] = {
-        {Button4, "Button4"},
-        {Button1, "Button1"},
-        {Button2, "Button2"},
-        {Button3, "Button3"},
-        {Button5, "Button5"},
-        {P1, "P1"},
-        {Label1, "Label1"},
-        {GroupBox2, "GroupBox2"},
-        {Shape1, "Shape1"},
-        {Image1, "Image1"},
-        {Image2, "Image2"},
-        {P2, "P2"},
-        {GroupBox1, "GroupBox1"},
-        {Label3, "Label3"},
-        {Label9, "Label9"},
-        {Label10, "Label10"},
-        {P3, "P3"},
-        {GroupBox3, "GroupBox3"},
-        {Img_osn, "Img_osn"},
-        {Img_vkl, "Img_vkl"},
-        {Img_str, "Img_str"},
-        {Lbl_Rm, "Lbl_Rm"},
-        {Label8, "Label8"},
-        {CheckBox1, "CheckBox1"},
-        {CheckBox2, "CheckBox2"},
-        {CheckBox3, "CheckBox3"},
-        {CheckBox4, "CheckBox4"},
-        {Img_shema, "Img_shema"},
-        {GroupBox4, "GroupBox4"},
-        {Label13, "Label13"},
-        {Ed_cen, "Ed_cen"},
-        {Label5, "Label5"},
-        {Label2, "Label2"},
-        {Ed_pok, "Ed_pok"},
-        {Label22, "Label22"},
-        {Label4, "Label4"},
-        {Ed_pred, "Ed_pred"},
-        {Label6, "Label6"},
-        {Button6, "Button6"},
-        {Button7, "Button7"},
-        {Lbl_prav, "Lbl_prav"},
+    const StripControls& strip = controls.strip;
+    const TitleControls& title = controls.title;
+    const ProcedureControls& procedure = controls.procedure;
+    const ExperimentControls& experiment = controls.experiment;
+    const AnswerControls& answers = experiment.answers;
+    const std::pair<QWidget*, const char*> names[] = {
+        {strip.title, "Button4"},
+        {strip.procedure, "Button1"},
+        {strip.experiment, "Button2"},
+        {strip.calculator, "Button3"},
+        {strip.close, "Button5"},
+        {title.screen, "P1"},
+        {title.heading, "Label1"},
+        {title.frame, "GroupBox2"},
+        {title.photo_frame, "Shape1"},
+        {title.lettering, "Image1"},
+        {title.photo, "Image2"},
+        {procedure.screen, "P2"},
+        {procedure.frame, "GroupBox1"},
+        {procedure.heading, "Label3"},
+        {procedure.aim, "Label9"},
+        {procedure.steps, "Label10"},
+        {experiment.screen, "P3"},
+        {experiment.bench_frame, "GroupBox3"},
+        {experiment.drawing, "Img_osn"},
+        {experiment.power_switch, "Img_vkl"},
+        {experiment.needle, "Img_str"},
+        {experiment.resistance, "Lbl_Rm"},
+        {experiment.keys_heading, "Label8"},
+        {key_box(1), "CheckBox1"},
+        {key_box(2), "CheckBox2"},
+        {key_box(3), "CheckBox3"},
+        {key_box(4), "CheckBox4"},
+        {experiment.schematic, "Img_shema"},
+        {experiment.answer_frame, "GroupBox4"},
+        {experiment.division_caption, "Label13"},
+        {answers.division, "Ed_cen"},
+        {experiment.division_unit, "Label5"},
+        {experiment.reading_caption, "Label2"},
+        {answers.reading, "Ed_pok"},
+        {experiment.reading_unit, "Label22"},
+        {experiment.limit_caption, "Label4"},
+        {answers.limit, "Ed_pred"},
+        {experiment.limit_unit, "Label6"},
+        {experiment.check, "Button6"},
+        {experiment.reset, "Button7"},
+        {answers.verdict, "Lbl_prav"},
     };
-    for (const auto& [control, name] : controls) {
+    for (const auto& [control, name] : names) {
         control->setObjectName(QLatin1String(name));
     }
+    // A task's button Button8 … and its schematic on the procedure screen
+    // Image3 …, for task 1 …
     for (const Task& task : task_table) {
         task_button(task)->setObjectName(task_button_name(task));
         schematic(task)->setObjectName(schematic_picture_name(task));
     }
 }
 
-void TForm1::set_tab_order()
+void MainWindow::set_tab_order()
 {
-    std::vector<QWidget*> order{Button1, Button2, Button3,   Button4,   Button5,   Button6,  Button7,
-                                Ed_cen,  Ed_pok,  Ed_pred,   CheckBox1, CheckBox2, CheckBox3, CheckBox4};
-    order.insert(order.end(), task_buttons.begin(), task_buttons.end());
+    const StripControls& strip = controls.strip;
+    const ExperimentControls& experiment = controls.experiment;
+    std::vector<QWidget*> order{strip.procedure, strip.experiment, strip.calculator, strip.title, strip.close,
+                                experiment.check, experiment.reset, experiment.answers.division,
+                                experiment.answers.reading, experiment.answers.limit};
+    order.insert(order.end(), experiment.key_boxes.begin(), experiment.key_boxes.end());
+    order.insert(order.end(), experiment.task_buttons.begin(), experiment.task_buttons.end());
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
-    for (QWidget* still : std::initializer_list<QWidget*>{Img_osn, Img_vkl, Img_shema}) {
+    for (QWidget* still :
+         std::initializer_list<QWidget*>{experiment.drawing, experiment.power_switch, experiment.schematic}) {
         still->setFocusPolicy(Qt::NoFocus);
     }
 }

@@ -16,7 +16,7 @@ void Bench::release_key(int n, const KeyMarks& marks)
         click_switch();  // off: the needle runs back from the old deflection
     }
     emit key_released(n);
-    reostat();
+    work_out_resistance();
     emit changed();
     emit answers_outdated();
 }
@@ -53,7 +53,7 @@ void Bench::record_key(int n, bool plugged)
     state_.key(n) = plugged ? 1 : 0;
 }
 
-void Bench::reostat()
+void Bench::work_out_resistance()
 {
     const int code = key_code(state_.key1, state_.key2, state_.key3, state_.key4);
     const std::optional<int> ohms = resistance_for_key_code(code);

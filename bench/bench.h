@@ -35,7 +35,7 @@ public:
     // makes the answers out of date.
     void click_switch();
 
-    // Task task_no (1 to 3) chosen: the needle's zero moves under the task's
+    // Task task_no (a row of the task table, from 1) chosen: the needle's zero moves under the task's
     // ammeter, the power goes off without the needle's swing, the keys and
     // the resistance stay; the answers are out of date.
     void choose_task(int task_no);
@@ -46,13 +46,13 @@ public:
     // Works out the box's resistance and the needle's deflection from the
     // keys. A key code the box cannot take (all four plugged) leaves both as
     // they were.
-    void reostat();
+    void work_out_resistance();
 
 signals:
     // The record changed where the bench drawing shows it: keys, power, task.
     void changed();
 
-    // reostat() has set the box's resistance (again, possibly to the same value).
+    // work_out_resistance() has set the box's resistance (again, possibly to the same value).
     void resistance_set(int r_box);
 
     // A key box's release has been taken in: key n is as state() says.

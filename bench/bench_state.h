@@ -8,7 +8,7 @@
 #include "bench/tasks.h"
 
 struct BenchState {
-    qint32 task_no = 1;                          // current task, 1 to 3
+    qint32 task_no = 1;                          // current task, a row of the task table from 1
     qint32 power_on = 0;                         // 1 on, 0 off
     qint32 key1 = 0;                             // key N: 1 plugged (coil N short-circuited), 0 open
     qint32 key2 = 0;

@@ -7,19 +7,20 @@
 
 #include <QPoint>
 
-// Img_amp: the column of the scale's zero tick, and the lowest row of the
+// The ammeter: the column of the scale's zero tick, and the lowest row of the
 // long ticks.
 inline constexpr int scale_zero_x = 24;
 inline constexpr int long_tick_bottom = 54;
 
-// Img_str: the column of the needle that points.
+// The needle: the column of the needle that points.
 inline constexpr int needle_pointer_column = 4;
 
-// Where Img_str's top-left corner stands on Img_amp at a zero reading: its
-// pointer on the zero tick, its tip 6 px below the long ticks.
+// Where the needle's top-left corner stands on the ammeter at a zero
+// reading: its pointer on the zero tick, its tip 6 px below the long ticks.
 inline constexpr QPoint needle_on_dial(scale_zero_x - needle_pointer_column, long_tick_bottom + 6);
 
-// Img_Rm: the left edge of the printed Ω, and where Lbl_Rm's top-left corner
-// stands, just left of it, so that the box reads as the value followed by Ω.
+// The resistance box: the left edge of the printed Ω, and where the
+// resistance label's top-left corner stands, just left of it, so that the
+// box reads as the value followed by Ω.
 inline constexpr int ohm_sign_left = 124;
 inline constexpr QPoint label_on_box(92, 76);

@@ -6,8 +6,8 @@
 // task button on the experiment screen and a schematic picture on the
 // procedure screen for each row, and its texts count the rows.
 //
-// Two frames: places on the drawing surface Img_osn, and places in the bench
-// frame GroupBox3, where the needle and the label are placed.
+// Two frames: places on the bench drawing's surface, and places in the bench
+// frame that holds it, where the needle and the resistance label are placed.
 
 #include <QPoint>
 #include <QString>
@@ -18,11 +18,11 @@
 
 #include "bench/picture_points.h"
 
-// Img_osn's top-left corner in the bench frame.
+// The bench drawing's top-left corner in the bench frame.
 inline constexpr QPoint bench_surface_origin(8, 12);
 
-// The switch plate stands at the same place on Img_osn in every task, so that
-// its click area (in the bench frame) never moves.
+// The switch plate stands at the same place on the bench drawing in every
+// task, so that its click area (in the bench frame) never moves.
 inline constexpr QPoint switch_position(30, 180);
 
 // Where the plug of key N (1 to 4) goes, relative to the box.
@@ -32,7 +32,7 @@ inline constexpr std::array<QPoint, 4> plug_offsets{{QPoint(39, -13), QPoint(83,
 // earlier one where they meet.
 enum class BenchItem { box, plugs, battery, switch_plate, schematic, ammeter, wires };
 
-// One wire: a pen stroke through a few points on Img_osn.
+// One wire: a pen stroke through a few points on the bench drawing.
 class Stroke {
 public:
     constexpr Stroke(std::initializer_list<QPoint> points) : size_(points.size())
@@ -55,14 +55,16 @@ private:
 
 struct Task {
     int task_no;
-    QPoint box;      // Img_Rm, the resistance box, on Img_osn; the key plugs hang off it
-    QPoint battery;  // Img_akum, on Img_osn
-    QPoint meter;    // Img_amp, the ammeter, on Img_osn
+    // Places on the bench drawing: the resistance box, whose key plugs hang
+    // off it, the battery and the ammeter.
+    QPoint box;
+    QPoint battery;
+    QPoint meter;
     std::array<BenchItem, 7> drawing_order;
     std::array<Stroke, 4> wires;
     const char* ammeter_place;  // where the ammeter stands in the loop, in words (UTF-8)
-    const char* schematic;      // the name of the task's schematic picture, drawn whole on Img_shema
-    QPoint schematic_place;     // where the procedure screen shows the schematic, in its frame GroupBox1
+    const char* schematic;      // the name of the task's schematic picture, drawn whole beside the bench
+    QPoint schematic_place;     // where the procedure screen shows the schematic, in its frame
 };
 
 // One row a task; the program makes as many tasks as there are rows.
@@ -107,12 +109,12 @@ constexpr std::size_t task_index(const Task& task) { return task_index(task.task
 // The row of a task, 1 to the number of rows.
 constexpr const Task& task_row(int task_no) { return task_table.at(task_index(task_no)); }
 
-// The needle Img_str at a zero reading, in the bench frame: its left is the
+// The needle's picture at a zero reading, in the bench frame: its left is the
 // task's needle_base, its top stays while the needle swings.
 constexpr QPoint needle_zero(const Task& task) { return bench_surface_origin + task.meter + needle_on_dial; }
 
-// Lbl_Rm's top-left corner in the bench frame.
-constexpr QPoint rm_label_place(const Task& task) { return bench_surface_origin + task.box + label_on_box; }
+// The resistance label's top-left corner in the bench frame.
+constexpr QPoint resistance_label_place(const Task& task) { return bench_surface_origin + task.box + label_on_box; }
 
 // The caption of the task's button.
 inline QString task_caption(const Task& task) { return QStringLiteral("задание %1").arg(task.task_no); }

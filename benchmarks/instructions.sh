@@ -1,6 +1,6 @@
 #!/bin/sh
 # Instruction counts, from valgrind's callgrind: a yardstick that hardly moves
-# with the machine's load, beside the times of bench_paint_st and
+# with the machine's load, beside the times of bench_paint and
 # startup_memory.sh, which do.
 #
 #   benchmarks/instructions.sh
@@ -9,8 +9,8 @@
 #                         before-and-after on any machine
 #
 # Counts, for each build:
-#   paint_st      instructions per paint_st() call, over every task and switch
-#                 position of bench_paint_st (three keys plugged)
+#   paint_bench   instructions per paint_bench() call, over every task and
+#                 switch position of bench_paint (three keys plugged)
 #   start-up      instructions from exec to the moment the window is on the
 #                 screen and has settled (a dump taken a second after it shows)
 #                 on a private Xvfb screen of 1024 x 768, for ammeter-lab and
@@ -23,22 +23,22 @@ set -eu
 cd "$(dirname "$0")/.."
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DAMMETER_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j2 --target ammeter-lab bare_window bench_paint_st >/dev/null
+cmake --build "$build" -j2 --target ammeter-lab bare_window bench_paint >/dev/null
 
 work=$(mktemp -d)
 . benchmarks/xvfb.sh
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-# Instructions per call of paint_st(): callgrind counts only inside it; the
+# Instructions per call of paint_bench(): callgrind counts only inside it; the
 # calls come from the call lines of its profile.
-paint_st_instructions() {  # build-folder
-  out=$work/paint_st.out
+paint_bench_instructions() {  # build-folder
+  out=$work/paint_bench.out
   QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation2 XDG_RUNTIME_DIR=$work \
     valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no \
-    --toggle-collect='paint_st(BenchState const&*' \
-    "$1/benchmarks/bench_paint_st" --benchmark_filter='^paint_st/' --benchmark_min_time=0.01 >/dev/null 2>&1
+    --toggle-collect='paint_bench(BenchState const&*' \
+    "$1/benchmarks/bench_paint" --benchmark_filter='^paint/' --benchmark_min_time=0.01 >/dev/null 2>&1
   awk '
-    /^fn=|^cfn=/ && /[ )]paint_st\(BenchState const&/ { match($0, /\([0-9]+\)/); id = substr($0, RSTART, RLENGTH) }
+    /^fn=|^cfn=/ && /[ )]paint_bench\(BenchState const&/ { match($0, /\([0-9]+\)/); id = substr($0, RSTART, RLENGTH) }
     /^cfn=/ { callee = $0; sub(/^cfn=/, "", callee); sub(/ .*/, "", callee); counting = (id != "" && callee == id); next }
     /^calls=/ && counting { split($0, f, /[= ]/); calls += f[2]; counting = 0; next }
     /^summary:/ { total = $2 }
@@ -72,11 +72,11 @@ startup_instructions() {  # NAME=value (or -) program
 
 start_xvfb
 report() {  # name build-folder
-  paint=$(paint_st_instructions "$2") || { echo "no call of paint_st() was counted in $2" >&2; exit 1; }
+  paint=$(paint_bench_instructions "$2") || { echo "no call of paint_bench() was counted in $2" >&2; exit 1; }
   app=$(startup_instructions - "$2/ammeter-lab")
   bare=$(startup_instructions BARE_WINDOW_WIDGETS=1 "$build/benchmarks/bare_window")
   awk -v name="$1" -v paint="$paint" -v app="$app" -v bare="$bare" 'BEGIN {
-    printf "%-14s paint_st %9.0f   start-up %11.0f   yardstick %11.0f   ratio %.2f\n", name, paint, app, bare, app / bare }'
+    printf "%-14s paint_bench %9.0f   start-up %11.0f   yardstick %11.0f   ratio %.2f\n", name, paint, app, bare, app / bare }'
 }
 report "$build" "$build"
 if [ -n "${COMPARE_WITH:-}" ]; then

@@ -129,14 +129,14 @@ int main(int argc, char* argv[])
     const int swings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const QString server_pid = qEnvironmentVariable("NEEDLE_SWING_SERVER_PID");
 
-    TForm1 form;
+    MainWindow form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "needle_swing: the window was not shown\n");
         return 1;
     }
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    for (KeyBox* box : {form.CheckBox2, form.CheckBox3, form.CheckBox4}) {
+    QTest::mouseClick(form.controls.strip.experiment, Qt::LeftButton);
+    for (KeyBox* box : {form.key_box(2), form.key_box(3), form.key_box(4)}) {
         QTest::mouseClick(box, Qt::LeftButton);
     }
     QTest::qWait(200);
@@ -147,7 +147,7 @@ int main(int argc, char* argv[])
     }
 
     MoveCounter counter;
-    form.Img_str->installEventFilter(&counter);
+    form.controls.experiment.needle->installEventFilter(&counter);
     const int base = form.bench.state().needle_base;
     std::vector<Swing> ups;
     std::vector<Swing> backs;
@@ -157,7 +157,7 @@ int main(int argc, char* argv[])
             const double server0 = other_cpu_ms(server_pid);
             const double cpu0 = process_cpu_ms();
             const double wall0 = wall_ms();
-            form.Img_vklClick();
+            form.power_switch_clicked();
             Swing swing;
             swing.wall = wall_ms() - wall0;
             swing.cpu = process_cpu_ms() - cpu0;
@@ -169,9 +169,9 @@ int main(int argc, char* argv[])
 
             const bool up = swings_of_kind == &ups;
             const int expected = base + (up ? 200 : 0);
-            if (form.Img_str->x() != expected || form.bench.state().power_on != (up ? 1 : 0)) {
+            if (form.controls.experiment.needle->x() != expected || form.bench.state().power_on != (up ? 1 : 0)) {
                 std::fprintf(stderr, "needle_swing: after a swing %s the needle stands at %d, not %d\n",
-                             up ? "up" : "back", form.Img_str->x(), expected);
+                             up ? "up" : "back", form.controls.experiment.needle->x(), expected);
                 return 1;
             }
             QTest::qWait(100);  // let the last frame reach the screen before the next swing

@@ -1,8 +1,8 @@
 // Times the pieces of the program's start-up that run before its first frame,
 // each on its own, to show where the start-up time goes:
 //   load_pictures     decoding every built-in picture (Pictures)
-//   build_window      constructing the main window (TForm1), pictures,
-//                     controls, FormCreate and its first paint_st() included
+//   build_window      constructing the main window (MainWindow), pictures,
+//                     controls, created() and its first paint_bench() included
 //   first_frame       constructing, showing and painting the window once
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The
@@ -22,14 +22,14 @@ void load_pictures(benchmark::State& state)
 {
     for (auto _ : state) {
         Pictures pictures;
-        benchmark::DoNotOptimize(pictures.Image1);
+        benchmark::DoNotOptimize(pictures.title_lettering);
     }
 }
 
 void build_window(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form;
+        MainWindow form;
         benchmark::DoNotOptimize(form.bench);
     }
 }
@@ -37,7 +37,7 @@ void build_window(benchmark::State& state)
 void first_frame(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form;
+        MainWindow form;
         form.show();
         form.repaint();
         benchmark::DoNotOptimize(form.bench);
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
 {
     return run_benchmarks(argc, argv, [](auto run_them) {
         {
-            TForm1 warm_up;  // loads the fonts once
+            MainWindow warm_up;  // loads the fonts once
             warm_up.show();
             warm_up.repaint();
         }

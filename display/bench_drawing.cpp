@@ -5,31 +5,31 @@
 #include "display/pictures.h"
 #include "display/surface.h"
 
-void paint_st(const BenchState& bench, const Pictures& pictures, Surface& Img_osn, Surface& Img_shema)
+void paint_bench(const BenchState& bench, const Pictures& pictures, Surface& drawing, Surface& schematic)
 {
     const Task& task = task_row(bench.task_no);
-    const QPixmap& switch_picture = bench.power_on == 1 ? pictures.Img_vk1 : pictures.Img_vk0;
+    const QPixmap& switch_picture = bench.power_on == 1 ? pictures.switch_on : pictures.switch_off;
     const qint32 keys[] = {bench.key1, bench.key2, bench.key3, bench.key4};
 
-    QPainter bench_painter(&Img_osn.canvas());
-    QPainter schema_painter(&Img_shema.canvas());
-    bench_painter.fillRect(Img_osn.rect(), Qt::white);
-    schema_painter.fillRect(Img_shema.rect(), Qt::white);
+    QPainter bench_painter(&drawing.canvas());
+    QPainter schema_painter(&schematic.canvas());
+    bench_painter.fillRect(drawing.rect(), Qt::white);
+    schema_painter.fillRect(schematic.rect(), Qt::white);
 
     for (const BenchItem item : task.drawing_order) {
         switch (item) {
         case BenchItem::box:
-            bench_painter.drawPixmap(task.box, pictures.Img_Rm);
+            bench_painter.drawPixmap(task.box, pictures.box);
             break;
         case BenchItem::plugs:
             for (std::size_t n = 0; n < plug_offsets.size(); ++n) {
                 if (keys[n] == 1) {
-                    bench_painter.drawPixmap(task.box + plug_offsets[n], pictures.Img_kluch);
+                    bench_painter.drawPixmap(task.box + plug_offsets[n], pictures.plug);
                 }
             }
             break;
         case BenchItem::battery:
-            bench_painter.drawPixmap(task.battery, pictures.Img_akum);
+            bench_painter.drawPixmap(task.battery, pictures.battery);
             break;
         case BenchItem::switch_plate:
             bench_painter.drawPixmap(switch_position, switch_picture);
@@ -38,7 +38,7 @@ void paint_st(const BenchState& bench, const Pictures& pictures, Surface& Img_os
             schema_painter.drawPixmap(0, 0, pictures.schematic(task));
             break;
         case BenchItem::ammeter:
-            bench_painter.drawPixmap(task.meter, pictures.Img_amp);
+            bench_painter.drawPixmap(task.meter, pictures.ammeter);
             break;
         case BenchItem::wires:
             bench_painter.save();
@@ -60,6 +60,6 @@ void paint_st(const BenchState& bench, const Pictures& pictures, Surface& Img_os
 
     bench_painter.end();
     schema_painter.end();
-    Img_osn.changed();
-    Img_shema.changed();
+    drawing.changed();
+    schematic.changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The bench drawing: the pictures of the current task joined by wires on
-// Img_osn, and the task's schematic on Img_shema.
+// The bench drawing: the pictures of the current task joined by wires on the
+// bench's surface, and the task's schematic on the schematic's surface.
 
 #include "bench/bench_state.h"
 
@@ -8,4 +8,4 @@ class Surface;
 struct Pictures;
 
 // Draws the bench as the record stands, whole, onto both surfaces.
-void paint_st(const BenchState& bench, const Pictures& pictures, Surface& Img_osn, Surface& Img_shema);
+void paint_bench(const BenchState& bench, const Pictures& pictures, Surface& drawing, Surface& schematic);

@@ -7,8 +7,8 @@
 #include "bench/bench.h"
 #include "display/tick_counter.h"
 
-Needle::Needle(QLabel* Img_str, const Bench& bench, QObject* parent)
-    : QObject(parent), pointer_(Img_str), bench_(bench)
+Needle::Needle(QLabel* picture, const Bench& bench, QObject* parent)
+    : QObject(parent), pointer_(picture), bench_(bench)
 {
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The ammeter's needle: the picture Img_str, moved over the scale.
+// The ammeter's needle: its picture, moved over the scale.
 //
 // The needle's motion runs inside the action that started it. Between steps
 // it lets pending window events run, so any handler, the switch's own
@@ -17,9 +17,9 @@ class Needle : public QObject {
     Q_OBJECT
 
 public:
-    // The needle moves the picture control Img_str; the bench says where its
-    // zero is and how far the current takes it.
-    Needle(QLabel* Img_str, const Bench& bench, QObject* parent);
+    // The needle moves its picture control; the bench says where its zero is
+    // and how far the current takes it.
+    Needle(QLabel* picture, const Bench& bench, QObject* parent);
 
     // The deflection the needle shows now, in pixels from its zero.
     int offset() const;

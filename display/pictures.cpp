@@ -76,15 +76,15 @@ QImage load_picture(const QString& name, int scale)
 
 Pictures::Pictures(int wanted_scale)
     : scale(wanted_scale == 2 ? 2 : 1),
-      Image1(pixmap(QStringLiteral("Image1"), scale)),
-      Image2(pixmap(QStringLiteral("Image2"), scale)),
-      Img_Rm(pixmap(QStringLiteral("Img_Rm"), scale)),
-      Img_kluch(pixmap(QStringLiteral("Img_kluch"), scale)),
-      Img_akum(pixmap(QStringLiteral("Img_akum"), scale)),
-      Img_vk0(pixmap(QStringLiteral("Img_vk0"), scale)),
-      Img_vk1(pixmap(QStringLiteral("Img_vk1"), scale)),
-      Img_amp(pixmap(QStringLiteral("Img_amp"), scale)),
-      Img_str(pixmap(QStringLiteral("Img_str"), scale)),
+      title_lettering(pixmap(QStringLiteral("Image1"), scale)),
+      ammeter_photo(pixmap(QStringLiteral("Image2"), scale)),
+      box(pixmap(QStringLiteral("Img_Rm"), scale)),
+      plug(pixmap(QStringLiteral("Img_kluch"), scale)),
+      battery(pixmap(QStringLiteral("Img_akum"), scale)),
+      switch_off(pixmap(QStringLiteral("Img_vk0"), scale)),
+      switch_on(pixmap(QStringLiteral("Img_vk1"), scale)),
+      ammeter(pixmap(QStringLiteral("Img_amp"), scale)),
+      needle(pixmap(QStringLiteral("Img_str"), scale)),
       icon(pixmap(QStringLiteral("icon48"), scale))
 {
     for (const Task& task : task_table) {

@@ -21,9 +21,9 @@
 // up, 1 below. A run uses only the pictures of its scale.
 int picture_scale(qreal device_pixel_ratio);
 
-// A compiled-in picture by its name ("Img_Rm", "Image1", ...) at scale 1 or 2,
-// in the form it is drawn from, with the scale as its device pixel ratio; a
-// null image if there is no such picture. Writing to the image copies it
+// A compiled-in picture by its file name ("Img_Rm", "Image1", ...) at scale 1
+// or 2, in the form it is drawn from, with the scale as its device pixel
+// ratio; a null image if there is no such picture. Writing to the image copies it
 // first: the compiled-in pixels never change.
 QImage load_picture(const QString& name, int scale = 1);
 
@@ -33,22 +33,22 @@ struct Pictures {
     int scale;  // of every picture below, and of the drawing surfaces they are copied onto
 
     // Title and procedure screens.
-    QPixmap Image1;  // title lettering, sprite
-    QPixmap Image2;  // photograph of a panel ammeter, opaque
+    QPixmap title_lettering;  // sprite
+    QPixmap ammeter_photo;    // photograph of a panel ammeter, opaque
 
     // The bench.
-    QPixmap Img_Rm;     // resistance box, opaque
-    QPixmap Img_kluch;  // plug key, sprite
-    QPixmap Img_akum;   // battery, sprite
-    QPixmap Img_vk0;    // switch off, opaque
-    QPixmap Img_vk1;    // switch on, opaque
-    QPixmap Img_amp;    // ammeter, opaque
-    QPixmap Img_str;    // the needle, sprite
+    QPixmap box;         // the resistance box, opaque
+    QPixmap plug;        // a key's plug, sprite
+    QPixmap battery;     // sprite
+    QPixmap switch_off;  // opaque
+    QPixmap switch_on;   // opaque
+    QPixmap ammeter;     // opaque
+    QPixmap needle;      // sprite
 
     QPixmap icon;  // the window icon, 48 × 48
 
-    // A task's schematic (Img_sh1 … for tasks 1 …; also Image3 … on the
-    // procedure screen), sprites.
+    // A task's schematic, shown beside the bench and on the procedure
+    // screen (the file Img_sh1 … for tasks 1 …), sprites.
     const QPixmap& schematic(const Task& task) const;
 
 private:

@@ -25,7 +25,7 @@ void ResistanceLabel::show_resistance(int r_box)
 
 void ResistanceLabel::place(const Task& task)
 {
-    move(rm_label_place(task));
+    move(resistance_label_place(task));
 }
 
 void ResistanceLabel::showEvent(QShowEvent* event)

@@ -1,5 +1,5 @@
 #pragma once
-// Lbl_Rm: the box's resistance in decimal, in bold red over the box of the
+// The resistance label: the box's resistance in decimal, in bold red over the box of the
 // task's picture. Its left edge stays where the task puts it and its size
 // fits the text.
 

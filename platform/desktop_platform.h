@@ -1,11 +1,15 @@
 #pragma once
 // What each platform gives the desktop services' shared part
 // (desktop_services.cpp). One file per platform implements it, and with it
-// the calculator and the termination signals of desktop_services.h;
-// platform/CMakeLists.txt builds the one of the platform at hand:
-//   desktop_services_x11.cpp   RandR, the X11 desktops' calculators, the POSIX signals
+// the calculator of desktop_services.h; platform/CMakeLists.txt builds the
+// one of the platform at hand:
+//   desktop_services_x11.cpp   RandR, the X11 desktops' calculators
 //   desktop_services_win.cpp   the display settings of Windows, the system folder's calculator
-//   desktop_services_none.cpp  a platform without any of them
+//   desktop_services_none.cpp  a platform without either
+// The termination signals, with quit_on_termination_signal(), are in a file
+// of their own:
+//   termination_signals_posix.cpp  SIGINT, SIGTERM and SIGHUP (X11)
+//   termination_signals_none.cpp   a platform without them (Windows, the web)
 
 #include <cstdint>
 #include <optional>

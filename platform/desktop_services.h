@@ -2,12 +2,15 @@
 // Services of the desktop outside the main window, in four parts: the
 // platform's setting-up before the window, the display mode for the run, the
 // desktop's calculator, and the termination signals that must not end the
-// program with the mode still switched. Nothing is read
-// back from them and nothing is reported: the rest of the program does not
-// depend on them succeeding.
+// program with the mode still switched. None of them reports a failure: the
+// rest of the program does not depend on them succeeding. The one answer read
+// back is termination_requested(), by which main() learns that a signal came
+// during the start-up.
 //
 // The shared part is desktop_services.cpp; what differs between platforms is
-// in one file per platform (desktop_platform.h), chosen by
+// in one file per platform (desktop_platform.h), and the termination signals
+// in one of their own (termination_signals_posix.cpp where the platform has
+// them, termination_signals_none.cpp elsewhere), chosen by
 // platform/CMakeLists.txt.
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The desktop services on Windows: the display mode through the display
 // settings of Windows and the system folder's calculator (desktop_win.h).
-// Windows has no POSIX termination signals; the end of the session, which
-// ends the program without destroying its window, is met by
-// after_startup_switch().
+// Windows has no POSIX termination signals (termination_signals_none.cpp);
+// the end of the session, which ends the program without destroying its
+// window, is met by after_startup_switch().
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -43,8 +43,6 @@ void after_startup_switch()
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { display_mode_shutdown(); });
 }
 
-void quit_on_termination_signal(QEventLoop&) {}
-
 }  // namespace desktop_platform
 
 // ---------------------------------------------------------------- the calculator
@@ -53,11 +51,3 @@ void start_calculator(QWidget* owner)
 {
     desktop_win::start_calculator(owner != nullptr ? reinterpret_cast<void*>(owner->window()->winId()) : nullptr);
 }
-
-// ---------------------------------------------------------------- the termination signals
-
-void catch_termination_signals() {}
-
-bool termination_requested() { return false; }
-
-void close_on_termination_signals(QWidget*) {}

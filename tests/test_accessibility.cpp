@@ -127,9 +127,9 @@ private:
 // passed the middle of its way up to 2 A.
 class SecondPress : public QObject {
 public:
-    SecondPress(TForm1* form, std::function<void()> press) : form_(form), press_(std::move(press))
+    SecondPress(MainWindow* form, std::function<void()> press) : form_(form), press_(std::move(press))
     {
-        form->Img_str->installEventFilter(this);
+        form->controls.experiment.needle->installEventFilter(this);
     }
 
     std::vector<int> path;  // every position the needle was moved to
@@ -139,7 +139,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Move) {
-            path.push_back(form_->Img_str->x() - form_->bench.state().needle_base);
+            path.push_back(form_->controls.experiment.needle->x() - form_->bench.state().needle_base);
             if (!pressed && path.back() >= 100 && form_->bench.state().power_on == 1) {
                 pressed = true;
                 press_();
@@ -149,15 +149,15 @@ protected:
     }
 
 private:
-    TForm1* form_;
+    MainWindow* form_;
     std::function<void()> press_;
 };
 
-void show_experiment(TForm1* form)
+void show_experiment(MainWindow* form)
 {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
 }
 
 QString accessible_text(QWidget* widget, QAccessible::Text which)
@@ -192,7 +192,7 @@ private slots:
 
     void init()
     {
-        form = new TForm1;
+        form = new MainWindow;
         show_experiment(form);
         heard.clear();
     }
@@ -236,7 +236,7 @@ private:
         return result;
     }
 
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
 void AccessibilityTest::controls_data()
@@ -321,7 +321,7 @@ void AccessibilityTest::needle_reading()
     QFETCH(int, deflection);
     QFETCH(QString, description);
 
-    const TForm1::TaskButtons& buttons = form->task_buttons;
+    const auto& buttons = form->controls.experiment.task_buttons;
     if (task != 1) {
         QTest::mouseClick(buttons[task - 1], Qt::LeftButton);
     }
@@ -329,27 +329,27 @@ void AccessibilityTest::needle_reading()
 
     // The reading counts from the task's own zero.
     form->needle->show_deflection(deflection);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + deflection);
-    QCOMPARE(description_of(form->Img_str), description);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base + deflection);
+    QCOMPARE(description_of(form->controls.experiment.needle), description);
 }
 
 void AccessibilityTest::needle_reading_follows_the_motion()
 {
-    QTest::mouseClick(form->CheckBox4, Qt::LeftButton);  // 5 ohm: 0.40 A
+    QTest::mouseClick(form->key_box(4), Qt::LeftButton);  // 5 ohm: 0.40 A
     heard.clear();
 
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);  // on: the needle swings up
-    QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 0,40 А"));
-    const QStringList up = heard_for(form->Img_str, QAccessible::DescriptionChanged, false);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);  // on: the needle swings up
+    QCOMPARE(description_of(form->controls.experiment.needle), QStringLiteral("Показание 0,40 А"));
+    const QStringList up = heard_for(form->controls.experiment.needle, QAccessible::DescriptionChanged, false);
     // Told at every step, the overshoot included, then settled on the reading.
     QVERIFY2(up.contains(QStringLiteral("Показание 0,20 А")), qPrintable(up.join(" | ")));
     QVERIFY2(up.contains(QStringLiteral("Показание 0,44 А")), qPrintable(up.join(" | ")));
     QCOMPARE(up.last(), QStringLiteral("Показание 0,40 А"));
 
     heard.clear();
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);  // off: it swings back
-    QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 0,00 А"));
-    const QStringList back = heard_for(form->Img_str, QAccessible::DescriptionChanged, false);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);  // off: it swings back
+    QCOMPARE(description_of(form->controls.experiment.needle), QStringLiteral("Показание 0,00 А"));
+    const QStringList back = heard_for(form->controls.experiment.needle, QAccessible::DescriptionChanged, false);
     QVERIFY2(back.contains(QStringLiteral("Показание 0,20 А")), qPrintable(back.join(" | ")));
     QCOMPARE(back.last(), QStringLiteral("Показание 0,00 А"));
 }
@@ -359,27 +359,27 @@ void AccessibilityTest::switch_state_follows_every_way_of_switching()
     const QString on = QStringLiteral("включен");
     const QString off = QStringLiteral("выключен");
 
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(description_of(form->Img_vkl), on);
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(description_of(form->Img_vkl), off);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
+    QCOMPARE(description_of(form->controls.experiment.power_switch), on);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
+    QCOMPARE(description_of(form->controls.experiment.power_switch), off);
 
     // A key change switches the power off.
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(description_of(form->Img_vkl), on);
-    QTest::mouseClick(form->CheckBox2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
+    QCOMPARE(description_of(form->controls.experiment.power_switch), on);
+    QTest::mouseClick(form->key_box(2), Qt::LeftButton);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(description_of(form->Img_vkl), off);
+    QCOMPARE(description_of(form->controls.experiment.power_switch), off);
 
     // So does a task change, without a swing back.
     handle_queued();  // events are handled between two clicks of the pupil
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(description_of(form->Img_vkl), on);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
+    QCOMPARE(description_of(form->controls.experiment.power_switch), on);
     handle_queued();  // events are handled between two clicks of the pupil
-    QTest::mouseClick(form->task_buttons[2], Qt::LeftButton);
+    QTest::mouseClick(form->controls.experiment.task_buttons[2], Qt::LeftButton);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(description_of(form->Img_vkl), off);
-    QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 0,00 А"));
+    QCOMPARE(description_of(form->controls.experiment.power_switch), off);
+    QCOMPARE(description_of(form->controls.experiment.needle), QStringLiteral("Показание 0,00 А"));
 
     // Each change of the switch is announced, and the needle's reading only
     // where the needle came to rest, never on the way.
@@ -418,24 +418,24 @@ void AccessibilityTest::schematic_follows_the_task()
     QFETCH(QString, name);
     QFETCH(QString, place);
 
-    const TForm1::TaskButtons& buttons = form->task_buttons;
+    const auto& buttons = form->controls.experiment.task_buttons;
     for (int task : chosen) {
         QTest::mouseClick(buttons[task - 1], Qt::LeftButton);
     }
-    QCOMPARE(name_of(form->Img_shema), name);
-    QCOMPARE(description_of(form->Img_shema), place);
-    QCOMPARE(description_of(form->Img_osn), QStringLiteral("Задание %1. ").arg(chosen.last()) + place);
-    QVERIFY(heard_for(form->Img_shema, QAccessible::NameChanged, false).size() >= 1);
+    QCOMPARE(name_of(form->controls.experiment.schematic), name);
+    QCOMPARE(description_of(form->controls.experiment.schematic), place);
+    QCOMPARE(description_of(form->controls.experiment.drawing), QStringLiteral("Задание %1. ").arg(chosen.last()) + place);
+    QVERIFY(heard_for(form->controls.experiment.schematic, QAccessible::NameChanged, false).size() >= 1);
 }
 
 void AccessibilityTest::new_verdict_is_announced()
 {
-    auto check = [this] { QTest::mouseClick(form->Button6, Qt::LeftButton); };
-    auto alerts = [this] { return heard_for(form->Lbl_prav, QAccessible::Alert, true); };
+    auto check = [this] { QTest::mouseClick(form->controls.experiment.check, Qt::LeftButton); };
+    auto alerts = [this] { return heard_for(form->controls.experiment.answers.verdict, QAccessible::Alert, true); };
 
-    form->Ed_cen->setText(QStringLiteral("0,05"));
-    form->Ed_pok->setText(QStringLiteral("0,2"));
-    form->Ed_pred->setText(QStringLiteral("2"));
+    form->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
+    form->controls.experiment.answers.reading->setText(QStringLiteral("0,2"));
+    form->controls.experiment.answers.limit->setText(QStringLiteral("2"));
     check();
     // Announced once the label already shows the verdict.
     QCOMPARE(alerts(), QStringList{QStringLiteral("Правильно")});
@@ -443,17 +443,17 @@ void AccessibilityTest::new_verdict_is_announced()
     check();  // the same verdict again: nothing new to announce
     QCOMPARE(alerts().size(), 1);
 
-    form->Ed_pok->setText(QStringLiteral("0,5"));
+    form->controls.experiment.answers.reading->setText(QStringLiteral("0,5"));
     check();
     QCOMPARE(alerts(), (QStringList{QStringLiteral("Правильно"), QStringLiteral("Неправильно")}));
 
     // A reading that is not a number: the error box, and the old verdict is
     // not announced as if it were new.
-    form->Ed_pok->clear();
+    form->controls.experiment.answers.reading->clear();
     const ModalBoxAnswerer answerer;
     check();
     QVERIFY(answerer.seen());
-    QCOMPARE(form->Lbl_prav->text(), QStringLiteral("Неправильно"));
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QStringLiteral("Неправильно"));
     QCOMPARE(alerts().size(), 2);
     // The verdicts and the error box's text were announced.
     handle_queued();
@@ -461,11 +461,11 @@ void AccessibilityTest::new_verdict_is_announced()
                                                  QStringLiteral("'' is not a valid floating point value.")}));
 
     // Cleared, then the same verdict as before: it is new again.
-    QTest::mouseClick(form->Button7, Qt::LeftButton);
+    QTest::mouseClick(form->controls.experiment.reset, Qt::LeftButton);
     QCOMPARE(alerts().size(), 2);
-    form->Ed_cen->setText(QStringLiteral("0,05"));
-    form->Ed_pok->setText(QStringLiteral("0,5"));
-    form->Ed_pred->setText(QStringLiteral("2"));
+    form->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
+    form->controls.experiment.answers.reading->setText(QStringLiteral("0,5"));
+    form->controls.experiment.answers.limit->setText(QStringLiteral("2"));
     check();
     QCOMPARE(alerts().size(), 3);
     QCOMPARE(alerts().last(), QStringLiteral("Неправильно"));
@@ -476,7 +476,7 @@ void AccessibilityTest::roles_no_screen_reader_takes_for_windows()
     // The window is a window; the screens are named panels.
     QCOMPARE(QAccessible::queryAccessibleInterface(form)->role(), QAccessible::Window);
     const std::pair<QWidget*, QString> screens[] = {
-        {form->P1, "Заставка"}, {form->P2, "Ход работы"}, {form->P3, "Эксперимент"}};
+        {form->controls.title.screen, "Заставка"}, {form->controls.procedure.screen, "Ход работы"}, {form->controls.experiment.screen, "Эксперимент"}};
     for (const auto& [screen, name] : screens) {
         QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(screen);
         QCOMPARE(interface->role(), QAccessible::Grouping);
@@ -498,13 +498,13 @@ void AccessibilityTest::roles_no_screen_reader_takes_for_windows()
     walk(QAccessible::queryAccessibleInterface(form));
 
     // The switch is a button, the key boxes check boxes that tell their mark.
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Img_vkl)->role(), QAccessible::Button);
-    QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
-    QAccessibleInterface* key_box = QAccessible::queryAccessibleInterface(form->CheckBox3);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->controls.experiment.power_switch)->role(), QAccessible::Button);
+    QTest::mouseClick(form->key_box(3), Qt::LeftButton);
+    QAccessibleInterface* key_box = QAccessible::queryAccessibleInterface(form->key_box(3));
     QCOMPARE(key_box->role(), QAccessible::CheckBox);
     QVERIFY(key_box->state().checkable);
     QVERIFY(key_box->state().checked);
-    QVERIFY(!QAccessible::queryAccessibleInterface(form->CheckBox2)->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(form->key_box(2))->state().checked);
 }
 
 void AccessibilityTest::key_box_actions_act_as_left_clicks_data()
@@ -520,36 +520,36 @@ void AccessibilityTest::key_box_actions_act_as_left_clicks()
 
     // The road with the mouse, on a window of its own: keys 2, 3 and 4, then
     // the switch.
-    TForm1 by_mouse;
+    MainWindow by_mouse;
     show_experiment(&by_mouse);
-    for (KeyBox* box : {by_mouse.CheckBox2, by_mouse.CheckBox3, by_mouse.CheckBox4}) {
+    for (KeyBox* box : {by_mouse.key_box(2), by_mouse.key_box(3), by_mouse.key_box(4)}) {
         QTest::mouseClick(box, Qt::LeftButton);
     }
-    const QImage keys_by_mouse = by_mouse.Img_osn->canvas().copy();
-    QTest::mouseClick(by_mouse.Img_vkl, Qt::LeftButton);
+    const QImage keys_by_mouse = by_mouse.controls.experiment.drawing->canvas().copy();
+    QTest::mouseClick(by_mouse.controls.experiment.power_switch, Qt::LeftButton);
     handle_queued();
 
     // The same road by actions.
-    for (KeyBox* box : {form->CheckBox2, form->CheckBox3, form->CheckBox4}) {
-        form->Ed_cen->setText(QStringLiteral("0,05"));
+    for (KeyBox* box : {form->key_box(2), form->key_box(3), form->key_box(4)}) {
+        form->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
         act(box, action);
         QVERIFY(!box->isChecked());  // carried out from the event queue, after the request
         handle_queued();
         QVERIFY(box->isChecked());
-        QCOMPARE(form->Ed_cen->text(), QString());  // the release handler reset the answers
+        QCOMPARE(form->controls.experiment.answers.division->text(), QString());  // the release handler reset the answers
     }
     QCOMPARE(form->bench.state().r_box, 1);
-    QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("1"));
+    QCOMPARE(form->controls.experiment.resistance->text(), QStringLiteral("1"));
     QCOMPARE((QList<int>{form->bench.state().key1, form->bench.state().key2, form->bench.state().key3, form->bench.state().key4}),
              (QList<int>{0, 1, 1, 1}));
-    QCOMPARE(form->Img_osn->canvas(), keys_by_mouse);  // the plugs drawn as after the clicks
+    QCOMPARE(form->controls.experiment.drawing->canvas(), keys_by_mouse);  // the plugs drawn as after the clicks
 
-    act(form->Img_vkl, QAccessibleActionInterface::pressAction());
+    act(form->controls.experiment.power_switch, QAccessibleActionInterface::pressAction());
     handle_queued();
     QCOMPARE(form->bench.state().power_on, 1);
-    QCOMPARE(form->Img_str->x() - form->bench.state().needle_base, 200);
-    QCOMPARE(description_of(form->Img_str), QStringLiteral("Показание 2,00 А"));
-    QCOMPARE(form->Img_osn->canvas(), by_mouse.Img_osn->canvas());  // the switch drawn on
+    QCOMPARE(form->controls.experiment.needle->x() - form->bench.state().needle_base, 200);
+    QCOMPARE(description_of(form->controls.experiment.needle), QStringLiteral("Показание 2,00 А"));
+    QCOMPARE(form->controls.experiment.drawing->canvas(), by_mouse.controls.experiment.drawing->canvas());  // the switch drawn on
 
     // Both roads were heard alike, the reading once the needle had settled.
     const QStringList expected{"ключ 2 замкнут", "Сопротивление магазина 8 Ом", "ключ 3 замкнут",
@@ -561,25 +561,25 @@ void AccessibilityTest::key_box_actions_act_as_left_clicks()
 
 void AccessibilityTest::fourth_key_by_action_brings_the_message()
 {
-    for (KeyBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3}) {
+    for (KeyBox* box : {form->key_box(1), form->key_box(2), form->key_box(3)}) {
         act(box, QAccessibleActionInterface::toggleAction());
         handle_queued();
     }
     QCOMPARE(form->bench.state().r_box, 5);
-    act(form->Img_vkl, QAccessibleActionInterface::pressAction());
+    act(form->controls.experiment.power_switch, QAccessibleActionInterface::pressAction());
     handle_queued();
     QCOMPARE(form->bench.state().power_on, 1);
     heard.clear();
 
     BoxCloser closer;
-    act(form->CheckBox4, QAccessibleActionInterface::pressAction());
+    act(form->key_box(4), QAccessibleActionInterface::pressAction());
     handle_queued();
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Один из ключей должен быть разомкнут!")});
-    QVERIFY(!form->CheckBox4->isChecked());  // the box stays open
+    QVERIFY(!form->key_box(4)->isChecked());  // the box stays open
     QCOMPARE(form->bench.state().key4, 0);
     QCOMPARE(form->bench.state().r_box, 5);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(form->Img_str->x() - form->bench.state().needle_base, 0);
+    QCOMPARE(form->controls.experiment.needle->x() - form->bench.state().needle_base, 0);
     QCOMPARE(announced_texts(form), (QStringList{"Один из ключей должен быть разомкнут!", "Выключатель выключен",
                                                   "Показание 0,00 А", "ключ 4 разомкнут"}));
 }
@@ -594,7 +594,7 @@ void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing_dat
 void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing()
 {
     QFETCH(bool, by_action);
-    for (KeyBox* box : {form->CheckBox2, form->CheckBox3, form->CheckBox4}) {
+    for (KeyBox* box : {form->key_box(2), form->key_box(3), form->key_box(4)}) {
         QTest::mouseClick(box, Qt::LeftButton);  // 1 ohm: a swing to 200 px
     }
     handle_queued();
@@ -602,17 +602,17 @@ void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing()
 
     // The second press reaches the window from the event queue while the
     // needle pauses on its way up, as a click during the swing would.
-    TForm1* const window = form;
+    MainWindow* const window = form;
     SecondPress second(window, [window, by_action] {
         if (by_action) {
-            act(window->Img_vkl, QAccessibleActionInterface::pressAction());
+            act(window->controls.experiment.power_switch, QAccessibleActionInterface::pressAction());
         } else {
-            QTimer::singleShot(0, window, [window] { QTest::mouseClick(window->Img_vkl, Qt::LeftButton); });
+            QTimer::singleShot(0, window, [window] { QTest::mouseClick(window->controls.experiment.power_switch, Qt::LeftButton); });
         }
     });
     QSignalSpy settled(form->needle, &Needle::settled);
-    form->Ed_cen->setText(QStringLiteral("0,05"));
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    form->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
     handle_queued();
     QVERIFY(second.pressed);
 
@@ -625,8 +625,8 @@ void AccessibilityTest::action_during_a_swing_acts_as_a_click_during_a_swing()
     QVERIFY(std::find(nested, path.end(), 204) != path.end());
     QCOMPARE(path.back(), 0);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(form->Ed_cen->text(), QString());  // switching off reset the answers
-    QCOMPARE(description_of(form->Img_vkl), QStringLiteral("выключен"));
+    QCOMPARE(form->controls.experiment.answers.division->text(), QString());  // switching off reset the answers
+    QCOMPARE(description_of(form->controls.experiment.power_switch), QStringLiteral("выключен"));
 
     // The needle came to rest once: the reading is told once, at the end.
     QCOMPARE(settled.count(), 1);
@@ -642,23 +642,23 @@ void AccessibilityTest::buttons_press_as_they_click()
         std::function<void()> before;
         std::function<bool()> done;
     };
-    TForm1* const f = form;
+    MainWindow* const f = form;
     const Case cases[] = {
-        {f->Button1, [] {}, [f] { return f->P2->isVisible() && !f->P3->isVisible(); }},
-        {f->Button4, [] {}, [f] { return f->P1->isVisible() && !f->P2->isVisible(); }},
-        {f->Button2, [] {}, [f] { return f->P3->isVisible() && !f->P1->isVisible(); }},
-        {f->task_buttons[1], [] {}, [f] { return f->bench.state().task_no == 2 && !f->task_buttons[1]->isEnabled(); }},
-        {f->task_buttons[2], [] {}, [f] { return f->bench.state().task_no == 3 && f->task_buttons[1]->isEnabled(); }},
-        {f->task_buttons[0], [] {}, [f] { return f->bench.state().task_no == 1 && !f->task_buttons[0]->isEnabled(); }},
-        {f->Button6,
+        {f->controls.strip.procedure, [] {}, [f] { return f->controls.procedure.screen->isVisible() && !f->controls.experiment.screen->isVisible(); }},
+        {f->controls.strip.title, [] {}, [f] { return f->controls.title.screen->isVisible() && !f->controls.procedure.screen->isVisible(); }},
+        {f->controls.strip.experiment, [] {}, [f] { return f->controls.experiment.screen->isVisible() && !f->controls.title.screen->isVisible(); }},
+        {f->controls.experiment.task_buttons[1], [] {}, [f] { return f->bench.state().task_no == 2 && !f->controls.experiment.task_buttons[1]->isEnabled(); }},
+        {f->controls.experiment.task_buttons[2], [] {}, [f] { return f->bench.state().task_no == 3 && f->controls.experiment.task_buttons[1]->isEnabled(); }},
+        {f->controls.experiment.task_buttons[0], [] {}, [f] { return f->bench.state().task_no == 1 && !f->controls.experiment.task_buttons[0]->isEnabled(); }},
+        {f->controls.experiment.check,
          [f] {
-             f->Ed_cen->setText(QStringLiteral("0,05"));
-             f->Ed_pok->setText(QStringLiteral("0,2"));
-             f->Ed_pred->setText(QStringLiteral("2"));
+             f->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
+             f->controls.experiment.answers.reading->setText(QStringLiteral("0,2"));
+             f->controls.experiment.answers.limit->setText(QStringLiteral("2"));
          },
-         [f] { return f->Lbl_prav->text() == QStringLiteral("Правильно"); }},
-        {f->Button7, [] {}, [f] { return f->Lbl_prav->text().isEmpty() && f->Ed_pok->text().isEmpty(); }},
-        {f->Button5, [] {}, [f] { return !f->isVisible(); }},
+         [f] { return f->controls.experiment.answers.verdict->text() == QStringLiteral("Правильно"); }},
+        {f->controls.experiment.reset, [] {}, [f] { return f->controls.experiment.answers.verdict->text().isEmpty() && f->controls.experiment.answers.reading->text().isEmpty(); }},
+        {f->controls.strip.close, [] {}, [f] { return !f->isVisible(); }},
     };
     for (const Case& c : cases) {
         c.before();
@@ -671,7 +671,7 @@ void AccessibilityTest::field_focused_by_action_takes_typed_answers()
 {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    for (QLineEdit* field : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+    for (QLineEdit* field : {form->controls.experiment.answers.division, form->controls.experiment.answers.reading, form->controls.experiment.answers.limit}) {
         field->clear();
         act(field, QAccessibleActionInterface::setFocusAction());
         QCOMPARE(QApplication::focusWidget(), field);

@@ -99,7 +99,7 @@ private:
                 for (int n = 1; n <= key_count; ++n) {
                     form->bench.record_key(n, keys[n - 1] == 1);
                 }
-                form->bench.reostat();
+                form->bench.work_out_resistance();
                 QCOMPARE(form->bench.state().r_box, r_box);
                 return;
             }
@@ -109,7 +109,7 @@ private:
     QLineEdit* field(const QString& name) const;
     void check_verdict(const QString& text, const QColor& colour) const;
 
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -117,9 +117,9 @@ private:
 
 void AnswersTest::init()
 {
-    form = new TForm1;
+    form = new MainWindow;
     form->show();
-    form->Button2Click();  // the experiment screen
+    form->experiment_chosen();  // the experiment screen
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
 }
@@ -133,17 +133,17 @@ void AnswersTest::cleanup()
 QLineEdit* AnswersTest::field(const QString& name) const
 {
     if (name == "Ed_cen") {
-        return form->Ed_cen;
+        return form->controls.experiment.answers.division;
     }
     if (name == "Ed_pok") {
-        return form->Ed_pok;
+        return form->controls.experiment.answers.reading;
     }
-    return form->Ed_pred;
+    return form->controls.experiment.answers.limit;
 }
 
 void AnswersTest::check_verdict(const QString& text, const QColor& colour) const
 {
-    const QLabel* label = form->Lbl_prav;
+    const QLabel* label = form->controls.experiment.answers.verdict;
     QCOMPARE(label->text(), text);
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);
     QCOMPARE(label->height(), 27);
@@ -205,9 +205,9 @@ void AnswersTest::check()
     QFETCH(bool, right);
 
     set_resistance(r_box);
-    form->Ed_cen->setText(division);
-    form->Ed_pok->setText(reading);
-    form->Ed_pred->setText(limit);
+    form->controls.experiment.answers.division->setText(division);
+    form->controls.experiment.answers.reading->setText(reading);
+    form->controls.experiment.answers.limit->setText(limit);
 
     // The table's answers follow from the double arithmetic of the bounds.
     const double right_current = QByteArray::number(2.0 / r_box, 'f', 2).toDouble();
@@ -216,7 +216,7 @@ void AnswersTest::check()
     volatile double upper = value + 0.02;
     QCOMPARE(division == "0,05" && limit == "2" && right_current >= lower && right_current <= upper, right);
 
-    const ErrorBox box = click_and_close_box(form->Button6);
+    const ErrorBox box = click_and_close_box(form->controls.experiment.check);
     QVERIFY(!box.shown);
     if (right) {
         check_verdict("Правильно", green);
@@ -225,9 +225,9 @@ void AnswersTest::check()
     }
 
     // The check reads the fields and nothing else changes them.
-    QCOMPARE(form->Ed_cen->text(), division);
-    QCOMPARE(form->Ed_pok->text(), reading);
-    QCOMPARE(form->Ed_pred->text(), limit);
+    QCOMPARE(form->controls.experiment.answers.division->text(), division);
+    QCOMPARE(form->controls.experiment.answers.reading->text(), reading);
+    QCOMPARE(form->controls.experiment.answers.limit->text(), limit);
 }
 
 // ---------------------------------------------------------------------------
@@ -263,23 +263,23 @@ void AnswersTest::conversion_error()
 
     // A right verdict first, which the failed check must leave as it is.
     set_resistance(10);
-    form->Ed_cen->setText("0,05");
-    form->Ed_pok->setText("0,2");
-    form->Ed_pred->setText("2");
-    QVERIFY(!click_and_close_box(form->Button6).shown);
+    form->controls.experiment.answers.division->setText("0,05");
+    form->controls.experiment.answers.reading->setText("0,2");
+    form->controls.experiment.answers.limit->setText("2");
+    QVERIFY(!click_and_close_box(form->controls.experiment.check).shown);
     check_verdict("Правильно", green);
 
     // The bad reading arrives the way a pupil can bring it: pasted.
-    form->Ed_pok->clear();
+    form->controls.experiment.answers.reading->clear();
     if (!reading.isEmpty()) {
         QApplication::clipboard()->setText(reading);
-        form->Ed_pok->setFocus();
-        QTest::keyClick(form->Ed_pok, Qt::Key_Insert, Qt::ShiftModifier);
+        form->controls.experiment.answers.reading->setFocus();
+        QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_Insert, Qt::ShiftModifier);
     }
-    QCOMPARE(form->Ed_pok->text().size(), reading.size());  // no length limit
-    QCOMPARE(form->Ed_pok->text(), reading);
+    QCOMPARE(form->controls.experiment.answers.reading->text().size(), reading.size());  // no length limit
+    QCOMPARE(form->controls.experiment.answers.reading->text(), reading);
 
-    const ErrorBox box = click_and_close_box(form->Button6);
+    const ErrorBox box = click_and_close_box(form->controls.experiment.check);
     QVERIFY(box.shown);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.standard_buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -289,9 +289,9 @@ void AnswersTest::conversion_error()
     QCOMPARE(box.format, Qt::PlainText);
 
     check_verdict("Правильно", green);
-    QCOMPARE(form->Ed_cen->text(), QStringLiteral("0,05"));
-    QCOMPARE(form->Ed_pok->text(), reading);
-    QCOMPARE(form->Ed_pred->text(), QStringLiteral("2"));
+    QCOMPARE(form->controls.experiment.answers.division->text(), QStringLiteral("0,05"));
+    QCOMPARE(form->controls.experiment.answers.reading->text(), reading);
+    QCOMPARE(form->controls.experiment.answers.limit->text(), QStringLiteral("2"));
 }
 
 // ---------------------------------------------------------------------------
@@ -408,7 +408,7 @@ void AnswersTest::filter()
     QFETCH(QString, expected);
 
     QApplication::clipboard()->setText("-3.a,4");
-    for (QLineEdit* each : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+    for (QLineEdit* each : {form->controls.experiment.answers.division, form->controls.experiment.answers.reading, form->controls.experiment.answers.limit}) {
         each->setText(others);
     }
     QLineEdit* edit = field(name);
@@ -417,7 +417,7 @@ void AnswersTest::filter()
     keys.simulate(edit);
 
     QCOMPARE(edit->text(), expected);
-    for (QLineEdit* each : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+    for (QLineEdit* each : {form->controls.experiment.answers.division, form->controls.experiment.answers.reading, form->controls.experiment.answers.limit}) {
         if (each != edit) {
             QCOMPARE(each->text(), others);
         }
@@ -449,7 +449,7 @@ void AnswersTest::input_method_text()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    QLineEdit* edit = form->Ed_pok;
+    QLineEdit* edit = form->controls.experiment.answers.reading;
     edit->setText(start);
     edit->setFocus();
     if (!preview.isEmpty()) {
@@ -494,13 +494,13 @@ void AnswersTest::platform_keys()
     QFETCH(QString, expected);
 
     QApplication::clipboard()->setText("7");
-    form->Ed_pok->clear();
-    form->Ed_pok->setFocus();
-    QTest::keyClicks(form->Ed_pok, "12");
-    QTest::keyClick(form->Ed_pok, Qt::Key_Left);
-    send_key(form->Ed_pok, key, modifiers, text);
-    QTest::keyClicks(form->Ed_pok, "5");
-    QCOMPARE(form->Ed_pok->text(), expected);
+    form->controls.experiment.answers.reading->clear();
+    form->controls.experiment.answers.reading->setFocus();
+    QTest::keyClicks(form->controls.experiment.answers.reading, "12");
+    QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_Left);
+    send_key(form->controls.experiment.answers.reading, key, modifiers, text);
+    QTest::keyClicks(form->controls.experiment.answers.reading, "5");
+    QCOMPARE(form->controls.experiment.answers.reading->text(), expected);
 }
 
 void AnswersTest::non_latin_characters_are_dropped_data()
@@ -516,63 +516,63 @@ void AnswersTest::non_latin_characters_are_dropped_data()
 void AnswersTest::non_latin_characters_are_dropped()
 {
     QFETCH(QString, characters);
-    form->Ed_pok->setText("1");
-    form->Ed_pok->setFocus();
+    form->controls.experiment.answers.reading->setText("1");
+    form->controls.experiment.answers.reading->setFocus();
     for (QChar c : characters) {
-        type_character(form->Ed_pok, c);
+        type_character(form->controls.experiment.answers.reading, c);
     }
-    QTest::keyClicks(form->Ed_pok, ".5");
-    QCOMPARE(form->Ed_pok->text(), QStringLiteral("1,5"));
+    QTest::keyClicks(form->controls.experiment.answers.reading, ".5");
+    QCOMPARE(form->controls.experiment.answers.reading->text(), QStringLiteral("1,5"));
 }
 
 void AnswersTest::control_letters_leave_the_clipboard_alone()
 {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->setText("9");
-    form->Ed_pok->setText("1,5");
-    form->Ed_pok->setFocus();
-    form->Ed_pok->selectAll();
+    form->controls.experiment.answers.reading->setText("1,5");
+    form->controls.experiment.answers.reading->setFocus();
+    form->controls.experiment.answers.reading->selectAll();
 
-    QTest::keyClick(form->Ed_pok, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("9"));
-    QTest::keyClick(form->Ed_pok, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("9"));
-    QCOMPARE(form->Ed_pok->text(), QStringLiteral("1,5"));
+    QCOMPARE(form->controls.experiment.answers.reading->text(), QStringLiteral("1,5"));
 
     // The clipboard itself works: copying by other means reaches it.
-    form->Ed_pok->copy();
+    form->controls.experiment.answers.reading->copy();
     QCOMPARE(clipboard->text(), QStringLiteral("1,5"));
 }
 
 void AnswersTest::tab_moves_the_focus_on()
 {
-    form->Ed_cen->setFocus();
-    QCOMPARE(QApplication::focusWidget(), form->Ed_cen);
-    QTest::keyClick(form->Ed_cen, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Ed_pok);
-    QTest::keyClick(form->Ed_pok, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Ed_pred);
-    QTest::keyClick(form->Ed_pred, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), form->Ed_pok);
-    QCOMPARE(form->Ed_pok->text(), QStringLiteral("0"));  // no tab character typed
+    form->controls.experiment.answers.division->setFocus();
+    QCOMPARE(QApplication::focusWidget(), form->controls.experiment.answers.division);
+    QTest::keyClick(form->controls.experiment.answers.division, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->controls.experiment.answers.reading);
+    QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->controls.experiment.answers.limit);
+    QTest::keyClick(form->controls.experiment.answers.limit, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), form->controls.experiment.answers.reading);
+    QCOMPARE(form->controls.experiment.answers.reading->text(), QStringLiteral("0"));  // no tab character typed
 }
 
 void AnswersTest::verdict_label_stays_27_px_high_whatever_its_font()
 {
-    QFont font = form->Lbl_prav->font();
+    QFont font = form->controls.experiment.answers.verdict->font();
     font.setPixelSize(40);
-    form->Lbl_prav->setFont(font);
+    form->controls.experiment.answers.verdict->setFont(font);
     set_resistance(10);
-    form->Ed_cen->setText("0,05");
-    form->Ed_pok->setText("0,2");
-    form->Ed_pred->setText("2");
-    QTest::mouseClick(form->Button6, Qt::LeftButton);
+    form->controls.experiment.answers.division->setText("0,05");
+    form->controls.experiment.answers.reading->setText("0,2");
+    form->controls.experiment.answers.limit->setText("2");
+    QTest::mouseClick(form->controls.experiment.check, Qt::LeftButton);
     check_verdict("Правильно", green);
-    const int right_width = form->Lbl_prav->width();
-    form->Ed_pred->setText("2,0");
-    QTest::mouseClick(form->Button6, Qt::LeftButton);
+    const int right_width = form->controls.experiment.answers.verdict->width();
+    form->controls.experiment.answers.limit->setText("2,0");
+    QTest::mouseClick(form->controls.experiment.check, Qt::LeftButton);
     check_verdict("Неправильно", red);
-    QVERIFY(form->Lbl_prav->width() > right_width);
+    QVERIFY(form->controls.experiment.answers.verdict->width() > right_width);
 }
 
 // ---------------------------------------------------------------------------
@@ -580,26 +580,26 @@ void AnswersTest::verdict_label_stays_27_px_high_whatever_its_font()
 
 void AnswersTest::reset_empties_fields_and_verdict()
 {
-    QCOMPARE(form->Ed_cen->text(), QStringLiteral("0"));
+    QCOMPARE(form->controls.experiment.answers.division->text(), QStringLiteral("0"));
     set_resistance(10);
-    form->Ed_cen->setText("0,05");
-    form->Ed_pok->setText("0,3");
-    form->Ed_pred->setText("2");
-    QTest::mouseClick(form->Button6, Qt::LeftButton);
+    form->controls.experiment.answers.division->setText("0,05");
+    form->controls.experiment.answers.reading->setText("0,3");
+    form->controls.experiment.answers.limit->setText("2");
+    QTest::mouseClick(form->controls.experiment.check, Qt::LeftButton);
     check_verdict("Неправильно", red);
 
-    QTest::mouseClick(form->Button7, Qt::LeftButton);
-    for (QLineEdit* each : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+    QTest::mouseClick(form->controls.experiment.reset, Qt::LeftButton);
+    for (QLineEdit* each : {form->controls.experiment.answers.division, form->controls.experiment.answers.reading, form->controls.experiment.answers.limit}) {
         QCOMPARE(each->text(), QString());
     }
-    QCOMPARE(form->Lbl_prav->text(), QString());
-    QCOMPARE(form->Lbl_prav->height(), 27);
-    QCOMPARE(form->Lbl_prav->width(), form->Lbl_prav->sizeHint().width());
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QString());
+    QCOMPARE(form->controls.experiment.answers.verdict->height(), 27);
+    QCOMPARE(form->controls.experiment.answers.verdict->width(), form->controls.experiment.answers.verdict->sizeHint().width());
     QCOMPARE(form->bench.state().r_box, 10);  // the bench is untouched
 
     // The emptied reading is not a number: checking now gives the error box.
-    QVERIFY(click_and_close_box(form->Button6).shown);
-    QCOMPARE(form->Lbl_prav->text(), QString());
+    QVERIFY(click_and_close_box(form->controls.experiment.check).shown);
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QString());
 }
 
 QTEST_MAIN(AnswersTest)

@@ -81,9 +81,9 @@ class BenchTest : public QObject {
 private slots:
     void init()
     {
-        form = new TForm1;
+        form = new MainWindow;
         form->show();
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
     }
     void cleanup()
     {
@@ -121,23 +121,23 @@ private:
         }
     }
     // The window's drawing surfaces as the bench drawing leaves them for a record.
-    void draw(const BenchState& bench) { paint_st(bench, form->pictures, *form->Img_osn, *form->Img_shema); }
+    void draw(const BenchState& bench) { paint_bench(bench, form->pictures, *form->controls.experiment.drawing, *form->controls.experiment.schematic); }
     void set_answers()
     {
-        form->Ed_cen->setText(QStringLiteral("0,05"));
-        form->Ed_pok->setText(QStringLiteral("0,2"));
-        form->Ed_pred->setText(QStringLiteral("2"));
-        form->Lbl_prav->setText(QStringLiteral("Правильно"));
+        form->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
+        form->controls.experiment.answers.reading->setText(QStringLiteral("0,2"));
+        form->controls.experiment.answers.limit->setText(QStringLiteral("2"));
+        form->controls.experiment.answers.verdict->setText(QStringLiteral("Правильно"));
     }
     void expect_answers_cleared()
     {
-        QCOMPARE(form->Ed_cen->text(), QString());
-        QCOMPARE(form->Ed_pok->text(), QString());
-        QCOMPARE(form->Ed_pred->text(), QString());
-        QCOMPARE(form->Lbl_prav->text(), QString());
+        QCOMPARE(form->controls.experiment.answers.division->text(), QString());
+        QCOMPARE(form->controls.experiment.answers.reading->text(), QString());
+        QCOMPARE(form->controls.experiment.answers.limit->text(), QString());
+        QCOMPARE(form->controls.experiment.answers.verdict->text(), QString());
     }
 
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
 void BenchTest::key_table_data()
@@ -167,25 +167,25 @@ void BenchTest::key_table()
     QFETCH(int, deflection);
     // From a different box value, so that every field must really change.
     record_keys({0, 1, 1, 1});
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     record_keys(keys);
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     QCOMPARE(form->bench.state().r_box, r_box);
     QCOMPARE(form->bench.state().deflection, deflection);
-    QCOMPARE(form->Lbl_Rm->text(), QString::number(r_box));
-    QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));  // the left edge stays put
-    QCOMPARE(form->Lbl_Rm->width(), form->Lbl_Rm->sizeHint().width());
+    QCOMPARE(form->controls.experiment.resistance->text(), QString::number(r_box));
+    QCOMPARE(form->controls.experiment.resistance->pos(), QPoint(350, 418));  // the left edge stays put
+    QCOMPARE(form->controls.experiment.resistance->width(), form->controls.experiment.resistance->sizeHint().width());
 }
 
 void BenchTest::all_keys_plugged_keeps_the_previous_box()
 {
     record_keys({1, 0, 1, 0});
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     record_keys({1, 1, 1, 1});
-    form->bench.reostat();
+    form->bench.work_out_resistance();
     QCOMPARE(form->bench.state().r_box, 7);
     QCOMPARE(form->bench.state().deflection, 29);
-    QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("7"));
+    QCOMPARE(form->controls.experiment.resistance->text(), QStringLiteral("7"));
     QVERIFY(!resistance_for_key_code(1111));
 }
 
@@ -209,7 +209,7 @@ void BenchTest::drawing()
     BenchState bench;
     bench.task_no = task;
     draw(bench);
-    const QImage canvas = form->Img_osn->canvas();
+    const QImage canvas = form->controls.experiment.drawing->canvas();
     const Task& layout = task_row(task);
     const Pictures& pictures = form->pictures;
 
@@ -218,19 +218,19 @@ void BenchTest::drawing()
             QCOMPARE(QColor(canvas.pixel(point)), silver);
         }
     }
-    expect_picture_at(canvas, pictures.Img_Rm, box, layout);
-    expect_picture_at(canvas, pictures.Img_akum, battery, layout);
-    expect_picture_at(canvas, pictures.Img_vk0, QPoint(30, 180), layout);
-    expect_picture_at(canvas, pictures.Img_amp, meter, layout);
+    expect_picture_at(canvas, pictures.box, box, layout);
+    expect_picture_at(canvas, pictures.battery, battery, layout);
+    expect_picture_at(canvas, pictures.switch_off, QPoint(30, 180), layout);
+    expect_picture_at(canvas, pictures.ammeter, meter, layout);
 
     // Outside the pictures and wires the bench is white.
     QCOMPARE(QColor(canvas.pixel(640, 472)), QColor(Qt::white));
     QCOMPARE(QColor(canvas.pixel(0, 0)), QColor(Qt::white));
 
     // The schematic of the task, strokes only, over white.
-    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), schematic_over_white(pictures, task));
+    QCOMPARE(form->controls.experiment.schematic->canvas().convertToFormat(QImage::Format_RGB32), schematic_over_white(pictures, task));
     // White shows as transparent on screen.
-    const QImage shown = form->Img_shema->shown().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = form->controls.experiment.schematic->shown().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
 }
 
@@ -241,14 +241,14 @@ void BenchTest::plugs_only_where_keys_are_plugged()
     bench.key1 = 1;
     bench.key4 = 1;
     draw(bench);
-    const QImage canvas = form->Img_osn->canvas();
+    const QImage canvas = form->controls.experiment.drawing->canvas();
     const Task& layout = task_row(3);
-    const QPixmap& plug = form->pictures.Img_kluch;
+    const QPixmap& plug = form->pictures.plug;
 
     expect_picture_at(canvas, plug, QPoint(209, 27), layout);
     expect_picture_at(canvas, plug, QPoint(340, 27), layout);
     // Where keys 2 and 3 would go, the box shows as it is.
-    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(170, 40), layout,
+    expect_picture_at(canvas, form->pictures.box, QPoint(170, 40), layout,
                       {rect_at(QPoint(209, 27), plug), rect_at(QPoint(340, 27), plug)});
 }
 
@@ -259,10 +259,10 @@ void BenchTest::power_on_changes_only_the_switch()
         bench.task_no = task;
         bench.power_on = 0;
         draw(bench);
-        const QImage off = form->Img_osn->canvas();
+        const QImage off = form->controls.experiment.drawing->canvas();
         bench.power_on = 1;
         draw(bench);
-        const QImage on = form->Img_osn->canvas();
+        const QImage on = form->controls.experiment.drawing->canvas();
 
         const QRect switch_rect(QPoint(30, 180), QSize(103, 103));
         for (int y = 0; y < on.height(); ++y) {
@@ -272,7 +272,7 @@ void BenchTest::power_on_changes_only_the_switch()
                 }
             }
         }
-        expect_picture_at(on, form->pictures.Img_vk1, QPoint(30, 180), task_row(task));
+        expect_picture_at(on, form->pictures.switch_on, QPoint(30, 180), task_row(task));
     }
 }
 
@@ -290,22 +290,22 @@ void BenchTest::key_box_plugs_and_unplugs()
 {
     QFETCH(QList<int>, boxes);
     QFETCH(int, r_box);
-    KeyBox* key_boxes[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+    KeyBox* key_boxes[] = {form->key_box(1), form->key_box(2), form->key_box(3), form->key_box(4)};
     for (int n : boxes) {
         set_answers();
         plug(key_boxes[n - 1]);
         expect_answers_cleared();
     }
     QCOMPARE(form->bench.state().r_box, r_box);
-    QCOMPARE(form->Lbl_Rm->text(), QString::number(r_box));
+    QCOMPARE(form->controls.experiment.resistance->text(), QString::number(r_box));
     const qint32 keys[] = {form->bench.state().key1, form->bench.state().key2, form->bench.state().key3, form->bench.state().key4};
     for (int n = 0; n < 4; ++n) {
         QCOMPARE(keys[n], key_boxes[n]->isChecked() ? 1 : 0);
     }
 
     // The drawing follows: one plug over each plugged gap, none elsewhere.
-    const QImage canvas = form->Img_osn->canvas();
-    const QPixmap& plug_picture = form->pictures.Img_kluch;
+    const QImage canvas = form->controls.experiment.drawing->canvas();
+    const QPixmap& plug_picture = form->pictures.plug;
     QList<QRect> plugs;
     for (int n = 0; n < 4; ++n) {
         const QPoint at = QPoint(250, 330) + plug_offsets[static_cast<std::size_t>(n)];
@@ -314,16 +314,16 @@ void BenchTest::key_box_plugs_and_unplugs()
             plugs << rect_at(at, plug_picture);
         }
     }
-    expect_picture_at(canvas, form->pictures.Img_Rm, QPoint(250, 330), task_row(1), plugs);
+    expect_picture_at(canvas, form->pictures.box, QPoint(250, 330), task_row(1), plugs);
 }
 
 void BenchTest::fourth_key_is_refused()
 {
-    plug(form->CheckBox1);
-    plug(form->CheckBox2);
-    plug(form->CheckBox3);
+    plug(form->key_box(1));
+    plug(form->key_box(2));
+    plug(form->key_box(3));
     QCOMPARE(form->bench.state().r_box, 5);
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);  // power on
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);  // power on
     set_answers();
 
     QString text, title;
@@ -335,45 +335,45 @@ void BenchTest::fourth_key_is_refused()
         icon = box.icon();
         buttons = static_cast<int>(box.buttons().size());
     });
-    plug(form->CheckBox4);
+    plug(form->key_box(4));
     QVERIFY(answerer.seen());
 
     QCOMPARE(text, QStringLiteral("Один из ключей должен быть разомкнут!"));
     QCOMPARE(title, QStringLiteral("Измерение силы тока"));
     QCOMPARE(icon, QMessageBox::NoIcon);
     QCOMPARE(buttons, 1);
-    QVERIFY(!form->CheckBox4->isChecked());
+    QVERIFY(!form->key_box(4)->isChecked());
     QCOMPARE(form->bench.state().key4, 0);
     QCOMPARE(form->bench.state().r_box, 5);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base);
     expect_answers_cleared();
 }
 
 void BenchTest::key_change_with_power_on_swings_the_needle_back()
 {
-    plug(form->CheckBox4);  // 5 ohms, 40 px
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(form->Img_str->x(), 250 + 40);
+    plug(form->key_box(4));  // 5 ohms, 40 px
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
+    QCOMPARE(form->controls.experiment.needle->x(), 250 + 40);
 
     // The swing back starts from the old deflection, before the new one is known.
     QList<int> positions;
     struct Recorder : QObject {
         QList<int>* positions;
-        TForm1* form;
+        MainWindow* form;
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::Move) {
-                *positions << form->Img_str->x() - form->bench.state().needle_base;
+                *positions << form->controls.experiment.needle->x() - form->bench.state().needle_base;
             }
             return false;
         }
     } recorder;
     recorder.positions = &positions;
     recorder.form = form;
-    form->Img_str->installEventFilter(&recorder);
-    plug(form->CheckBox2);  // 3 ohms, 67 px
-    form->Img_str->removeEventFilter(&recorder);
+    form->controls.experiment.needle->installEventFilter(&recorder);
+    plug(form->key_box(2));  // 3 ohms, 67 px
+    form->controls.experiment.needle->removeEventFilter(&recorder);
 
     QCOMPARE(positions.value(0), 36);  // 40 was already shown; the first move is one step down
     QCOMPARE(positions.value(positions.size() - 2), -4);
@@ -381,17 +381,17 @@ void BenchTest::key_change_with_power_on_swings_the_needle_back()
     QCOMPARE(form->bench.state().power_on, 0);
     QCOMPARE(form->bench.state().r_box, 3);
 
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(form->Img_str->x(), 250 + 67);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
+    QCOMPARE(form->controls.experiment.needle->x(), 250 + 67);
 }
 
 void BenchTest::right_button_release_changes_no_key()
 {
-    plug(form->CheckBox4);
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    plug(form->key_box(4));
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
     set_answers();
-    plug(form->CheckBox1, Qt::RightButton);
-    QVERIFY(!form->CheckBox1->isChecked());
+    plug(form->key_box(1), Qt::RightButton);
+    QVERIFY(!form->key_box(1)->isChecked());
     QCOMPARE(form->bench.state().key1, 0);
     QCOMPARE(form->bench.state().r_box, 5);
     QCOMPARE(form->bench.state().power_on, 0);
@@ -400,13 +400,13 @@ void BenchTest::right_button_release_changes_no_key()
 
 void BenchTest::space_bar_toggles_without_changing_the_key()
 {
-    form->CheckBox3->setFocus();
-    QTest::keyClick(form->CheckBox3, Qt::Key_Space);
-    QVERIFY(form->CheckBox3->isChecked());
+    form->key_box(3)->setFocus();
+    QTest::keyClick(form->key_box(3), Qt::Key_Space);
+    QVERIFY(form->key_box(3)->isChecked());
     QCOMPARE(form->bench.state().key3, 0);
     QCOMPARE(form->bench.state().r_box, 10);
     // The next mouse release on that box brings the key in step with its mark.
-    plug(form->CheckBox3, Qt::RightButton);
+    plug(form->key_box(3), Qt::RightButton);
     QCOMPARE(form->bench.state().key3, 1);
     QCOMPARE(form->bench.state().r_box, 8);
 }
@@ -428,25 +428,25 @@ void BenchTest::tasks()
     QFETCH(QPoint, needle);
     QFETCH(QPoint, label);
     QFETCH(QPoint, wire_point);
-    const TForm1::TaskButtons& buttons = form->task_buttons;
+    const auto& buttons = form->controls.experiment.task_buttons;
     // Reach the task from another one, so that every field must change.
     buttons[task % 3]->click();
-    plug(form->CheckBox1);
+    plug(form->key_box(1));
     set_answers();
     buttons[task - 1]->click();
 
     // Worked out from where the task puts the ammeter and the box.
     QCOMPARE(needle_zero(task_row(task)), needle);
-    QCOMPARE(rm_label_place(task_row(task)), label);
+    QCOMPARE(resistance_label_place(task_row(task)), label);
     QCOMPARE(form->bench.state().task_no, task);
     QCOMPARE(form->bench.state().needle_base, needle.x());
-    QCOMPARE(form->Img_str->pos(), needle);
-    QCOMPARE(form->Lbl_Rm->pos(), label);
+    QCOMPARE(form->controls.experiment.needle->pos(), needle);
+    QCOMPARE(form->controls.experiment.resistance->pos(), label);
     for (int n = 0; n < 3; ++n) {
         QCOMPARE(buttons[n]->isEnabled(), n != task - 1);
     }
-    QCOMPARE(QColor(form->Img_osn->canvas().pixel(wire_point)), silver);
-    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(QColor(form->controls.experiment.drawing->canvas().pixel(wire_point)), silver);
+    QCOMPARE(form->controls.experiment.schematic->canvas().convertToFormat(QImage::Format_RGB32),
              schematic_over_white(form->pictures, task));
     // The keys and the box stay.
     QCOMPARE(form->bench.state().key1, 1);
@@ -457,20 +457,20 @@ void BenchTest::tasks()
 
 void BenchTest::task_change_with_power_on()
 {
-    plug(form->CheckBox4);
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
+    plug(form->key_box(4));
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
     set_answers();
-    const QImage switch_on = form->Img_osn->canvas().copy(30, 180, 103, 103);
+    const QImage switch_on = form->controls.experiment.drawing->canvas().copy(30, 180, 103, 103);
 
-    QTest::mouseClick(form->task_buttons[1], Qt::LeftButton);
+    QTest::mouseClick(form->controls.experiment.task_buttons[1], Qt::LeftButton);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
+    QCOMPARE(form->controls.experiment.needle->pos(), QPoint(308, 322));
     expect_answers_cleared();
-    expect_picture_at(form->Img_osn->canvas(), form->pictures.Img_vk0, QPoint(30, 180), task_row(2));
-    QVERIFY(form->Img_osn->canvas().copy(30, 180, 103, 103) != switch_on);
+    expect_picture_at(form->controls.experiment.drawing->canvas(), form->pictures.switch_off, QPoint(30, 180), task_row(2));
+    QVERIFY(form->controls.experiment.drawing->canvas().copy(30, 180, 103, 103) != switch_on);
 
-    QTest::mouseClick(form->Img_vkl, Qt::LeftButton);
-    QCOMPARE(form->Img_str->x() - form->bench.state().needle_base, 40);
+    QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton);
+    QCOMPARE(form->controls.experiment.needle->x() - form->bench.state().needle_base, 40);
 }
 
 QTEST_MAIN(BenchTest)

@@ -93,10 +93,10 @@ void DesktopServicesTest::calculator()
     }
     const PathOverride path(dir.path());
 
-    TForm1 form;
+    MainWindow form;
     form.show();
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form.controls.strip.calculator, Qt::LeftButton);
+    QTest::mouseClick(form.controls.strip.calculator, Qt::LeftButton);
 
     const QList<Calculator*> own = form.findChildren<Calculator*>();
     if (expected.isEmpty()) {
@@ -111,7 +111,7 @@ void DesktopServicesTest::calculator()
     QTRY_COMPARE_WITH_TIMEOUT(lines_of(log), QStringList({expected, expected}), 60000);
     QVERIFY(own.isEmpty());
     QVERIFY(form.isVisible());
-    QVERIFY(form.Button3->isEnabled());
+    QVERIFY(form.controls.strip.calculator->isEnabled());
 }
 
 void DesktopServicesTest::termination_signal_closes_the_window_data()
@@ -133,7 +133,7 @@ void DesktopServicesTest::termination_signal_closes_the_window()
     struct sigaction before {};
     QCOMPARE(::sigaction(signal, nullptr, &before), 0);
 
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<MainWindow>();
     form->show();
     close_on_termination_signals(form.get());
 
@@ -184,7 +184,7 @@ void DesktopServicesTest::termination_signal_before_the_window()
     catch_termination_signals();
     std::raise(SIGTERM);
     QVERIFY(termination_requested());
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<MainWindow>();
     form->show();
     close_on_termination_signals(form.get());
     QVERIFY(form->quitting());
@@ -204,11 +204,11 @@ void DesktopServicesTest::own_calculator_open_at_the_end()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const PathOverride path(dir.path());
-    TForm1 form;
+    MainWindow form;
     form.show();
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form.controls.strip.calculator, Qt::LeftButton);
     QTRY_VERIFY(!form.findChildren<Calculator*>().isEmpty() && form.findChildren<Calculator*>().front()->isVisible());
-    QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.Button5, Qt::LeftButton); });
+    QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.controls.strip.close, Qt::LeftButton); });
     // Only a guard against a program that never ends.
     QTimer::singleShot(120000, qApp, [] { QApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);

@@ -90,7 +90,7 @@ class HiDpiTest : public QObject {
 private slots:
     void init()
     {
-        form = new TForm1;
+        form = new MainWindow;
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
     }
@@ -107,7 +107,7 @@ private slots:
     void title_screen_on_screen_one_to_one();
 
 private:
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
 void HiDpiTest::window_keeps_its_layout()
@@ -116,16 +116,16 @@ void HiDpiTest::window_keeps_its_layout()
     QCOMPARE(form->pictures.scale, 2);
     QCOMPARE(form->size(), QSize(992, 669));
     // Picture controls take their picture's size in the window's pixels.
-    QCOMPARE(form->Image1->geometry(), QRect(352, 18, 340, 81));
-    QCOMPARE(form->Image2->geometry(), QRect(85, 13, 234, 236));
-    QCOMPARE(form->schematics[0]->geometry(), QRect(24, 208, 293, 165));
-    QCOMPARE(form->Img_str->size(), QSize(10, 42));
-    QCOMPARE(form->Img_osn->geometry(), QRect(8, 12, 641, 473));
-    QCOMPARE(form->Img_shema->geometry(), QRect(680, 256, 293, 165));
+    QCOMPARE(form->controls.title.lettering->geometry(), QRect(352, 18, 340, 81));
+    QCOMPARE(form->controls.title.photo->geometry(), QRect(85, 13, 234, 236));
+    QCOMPARE(form->controls.procedure.schematics[0]->geometry(), QRect(24, 208, 293, 165));
+    QCOMPARE(form->controls.experiment.needle->size(), QSize(10, 42));
+    QCOMPARE(form->controls.experiment.drawing->geometry(), QRect(8, 12, 641, 473));
+    QCOMPARE(form->controls.experiment.schematic->geometry(), QRect(680, 256, 293, 165));
     // The surfaces hold twice as many pixels each way.
-    QCOMPARE(form->Img_osn->canvas().size(), QSize(1282, 946));
-    QCOMPARE(form->Img_osn->canvas().devicePixelRatio(), 2.0);
-    QCOMPARE(form->Img_shema->canvas().size(), QSize(586, 330));
+    QCOMPARE(form->controls.experiment.drawing->canvas().size(), QSize(1282, 946));
+    QCOMPARE(form->controls.experiment.drawing->canvas().devicePixelRatio(), 2.0);
+    QCOMPARE(form->controls.experiment.schematic->canvas().size(), QSize(586, 330));
 }
 
 void HiDpiTest::bench_drawing_at_twice_the_coordinates_data()
@@ -143,25 +143,25 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
     QFETCH(int, task);
     QFETCH(bool, power);
 
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    const TForm1::TaskButtons& task_buttons = form->task_buttons;
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
+    const auto& task_buttons = form->controls.experiment.task_buttons;
     if (task != 1) {
         QTest::mouseClick(task_buttons[task - 1], Qt::LeftButton);
     }
     BenchState bench = form->bench.state();
     bench.key1 = 1;  // a plug too, drawn without the handlers' needle swing
     bench.power_on = power ? 1 : 0;
-    paint_st(bench, form->pictures, *form->Img_osn, *form->Img_shema);
+    paint_bench(bench, form->pictures, *form->controls.experiment.drawing, *form->controls.experiment.schematic);
 
     const Pictures& pictures = form->pictures;
     const Task& layout = task_row(task);
-    const QImage canvas = form->Img_osn->canvas();
+    const QImage canvas = form->controls.experiment.drawing->canvas();
     const QRect plug(layout.box + plug_offsets[0], QSize(17, 37));
-    expect_picture_at_twice(canvas, pictures.Img_Rm, layout.box, layout, plug);
-    expect_picture_at_twice(canvas, pictures.Img_kluch, plug.topLeft(), layout);
-    expect_picture_at_twice(canvas, pictures.Img_akum, layout.battery, layout);
-    expect_picture_at_twice(canvas, power ? pictures.Img_vk1 : pictures.Img_vk0, switch_position, layout);
-    expect_picture_at_twice(canvas, pictures.Img_amp, layout.meter, layout);
+    expect_picture_at_twice(canvas, pictures.box, layout.box, layout, plug);
+    expect_picture_at_twice(canvas, pictures.plug, plug.topLeft(), layout);
+    expect_picture_at_twice(canvas, pictures.battery, layout.battery, layout);
+    expect_picture_at_twice(canvas, power ? pictures.switch_on : pictures.switch_off, switch_position, layout);
+    expect_picture_at_twice(canvas, pictures.ammeter, layout.meter, layout);
 
     // Each wire covers what it covers on a screen of ratio 1, twice over: a
     // 3-px wire through a point covers the pixel rows (or columns) from one
@@ -198,7 +198,7 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
     schematic.setDevicePixelRatio(2);
     schematic.fill(Qt::white);
     QPainter(&schematic).drawImage(0, 0, pictures.schematic(task_row(task)).toImage());
-    QCOMPARE(form->Img_shema->canvas().convertToFormat(QImage::Format_RGB32), schematic);
+    QCOMPARE(form->controls.experiment.schematic->canvas().convertToFormat(QImage::Format_RGB32), schematic);
 }
 
 // The bench as the pupil sees it: the drawing's every pixel on a screen pixel
@@ -206,15 +206,15 @@ void HiDpiTest::bench_drawing_at_twice_the_coordinates()
 // needle's undrawn ones; the texts drawn at the screen's resolution.
 void HiDpiTest::bench_on_screen_one_to_one()
 {
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
     const QImage screen = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(screen.size(), QSize(1984, 1338));
 
-    const QImage canvas = form->Img_osn->canvas();
-    const QRect bench = on_screen(form->Img_osn, form);
-    const QRect needle = on_screen(form->Img_str, form);
-    const QRect resistance = on_screen(form->Lbl_Rm, form);
-    const QImage needle_picture = form->pictures.Img_str.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage canvas = form->controls.experiment.drawing->canvas();
+    const QRect bench = on_screen(form->controls.experiment.drawing, form);
+    const QRect needle = on_screen(form->controls.experiment.needle, form);
+    const QRect resistance = on_screen(form->controls.experiment.resistance, form);
+    const QImage needle_picture = form->pictures.needle.toImage().convertToFormat(QImage::Format_ARGB32);
     int through_needle = 0;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -239,14 +239,14 @@ void HiDpiTest::bench_on_screen_one_to_one()
     }
     QVERIFY2(through_needle > 0, "the needle's undrawn pixels were not seen");
 
-    const QImage verdict_label = screen.copy(on_screen(form->Label13, form));
+    const QImage verdict_label = screen.copy(on_screen(form->controls.experiment.division_caption, form));
     QVERIFY2(!blocky(verdict_label), "the text is an enlargement");
 }
 
 void HiDpiTest::title_screen_on_screen_one_to_one()
 {
     const QImage screen = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (QLabel* label : {form->Image1, form->Image2}) {
+    for (QLabel* label : {form->controls.title.lettering, form->controls.title.photo}) {
         const QImage picture = label_pixmap(label).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(picture.size(), label->size() * 2);
         const QRect at = on_screen(label, form);
@@ -262,7 +262,7 @@ void HiDpiTest::title_screen_on_screen_one_to_one()
             }
         }
     }
-    QVERIFY2(!blocky(screen.copy(on_screen(form->Label1, form))), "the title text is an enlargement");
+    QVERIFY2(!blocky(screen.copy(on_screen(form->controls.title.heading, form))), "the title text is an enlargement");
 }
 
 int main(int argc, char* argv[])

@@ -17,7 +17,7 @@ namespace {
 // of the task it stands in at that moment.
 class NeedleRecorder : public QObject {
 public:
-    explicit NeedleRecorder(TForm1* form) : form_(form) { form->Img_str->installEventFilter(this); }
+    explicit NeedleRecorder(MainWindow* form) : form_(form) { form->controls.experiment.needle->installEventFilter(this); }
 
     QList<int> positions;
     std::function<void(int step)> on_move;  // runs after each recorded move
@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Move) {
-            positions << form_->Img_str->x() - form_->bench.state().needle_base;
+            positions << form_->controls.experiment.needle->x() - form_->bench.state().needle_base;
             if (on_move) {
                 on_move(static_cast<int>(positions.size()));
             }
@@ -35,7 +35,7 @@ protected:
     }
 
 private:
-    TForm1* form_;
+    MainWindow* form_;
 };
 
 QList<int> steps(int from, int to, int by)
@@ -55,9 +55,9 @@ class NeedleTest : public QObject {
 private slots:
     void init()
     {
-        form = new TForm1;
+        form = new MainWindow;
         form->show();
-        form->Button2Click();
+        form->experiment_chosen();
     }
     void cleanup()
     {
@@ -76,11 +76,11 @@ private slots:
     void closing_the_window_during_a_swing_stops_the_pauses();
 
 private:
-    void click_switch() { QTest::mouseClick(form->Img_vkl, Qt::LeftButton); }
+    void click_switch() { QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton); }
     // Puts the needle somewhere it never goes, so that its first step is recorded too.
-    void park_needle() { form->Img_str->move(-1000, form->Img_str->y()); }
+    void park_needle() { form->controls.experiment.needle->move(-1000, form->controls.experiment.needle->y()); }
 
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
 void NeedleTest::swings_data()
@@ -104,7 +104,7 @@ void NeedleTest::swings()
     QFETCH(int, deflection);
     QFETCH(QList<int>, up);
     QFETCH(QList<int>, back);
-    KeyBox* key_boxes[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+    KeyBox* key_boxes[] = {form->key_box(1), form->key_box(2), form->key_box(3), form->key_box(4)};
     for (int n : boxes) {
         QTest::mouseClick(key_boxes[n - 1], Qt::LeftButton);
     }
@@ -116,14 +116,14 @@ void NeedleTest::swings()
     click_switch();
     QCOMPARE(recorder.positions, up);
     QCOMPARE(form->bench.state().power_on, 1);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + deflection);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base + deflection);
 
     park_needle();
     recorder.positions.clear();
     click_switch();
     QCOMPARE(recorder.positions, back);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base);
 }
 
 void NeedleTest::double_clicks_data()
@@ -162,29 +162,29 @@ void NeedleTest::double_clicks()
     QTest::mouseRelease(widget, Qt::LeftButton);
 
     QCOMPARE(form->bench.state().power_on, power_after);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + (power_after == 1 ? form->bench.state().deflection : 0));
-    QCOMPARE(form->CheckBox1->isChecked(), checked_after);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base + (power_after == 1 ? form->bench.state().deflection : 0));
+    QCOMPARE(form->key_box(1)->isChecked(), checked_after);
     QCOMPARE(form->bench.state().key1, checked_after ? 1 : 0);
 }
 
 void NeedleTest::power_on_keeps_the_answers_and_power_off_clears_them()
 {
-    form->Ed_cen->setText(QStringLiteral("0,05"));
-    form->Ed_pok->setText(QStringLiteral("0,2"));
-    form->Ed_pred->setText(QStringLiteral("2"));
-    form->Lbl_prav->setText(QStringLiteral("Правильно"));
+    form->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
+    form->controls.experiment.answers.reading->setText(QStringLiteral("0,2"));
+    form->controls.experiment.answers.limit->setText(QStringLiteral("2"));
+    form->controls.experiment.answers.verdict->setText(QStringLiteral("Правильно"));
 
     click_switch();
-    QCOMPARE(form->Ed_cen->text(), QStringLiteral("0,05"));
-    QCOMPARE(form->Ed_pok->text(), QStringLiteral("0,2"));
-    QCOMPARE(form->Ed_pred->text(), QStringLiteral("2"));
-    QCOMPARE(form->Lbl_prav->text(), QStringLiteral("Правильно"));
+    QCOMPARE(form->controls.experiment.answers.division->text(), QStringLiteral("0,05"));
+    QCOMPARE(form->controls.experiment.answers.reading->text(), QStringLiteral("0,2"));
+    QCOMPARE(form->controls.experiment.answers.limit->text(), QStringLiteral("2"));
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QStringLiteral("Правильно"));
 
     click_switch();
-    for (const QLineEdit* field : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+    for (const QLineEdit* field : {form->controls.experiment.answers.division, form->controls.experiment.answers.reading, form->controls.experiment.answers.limit}) {
         QCOMPARE(field->text(), QString());
     }
-    QCOMPARE(form->Lbl_prav->text(), QString());
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QString());
 }
 
 void NeedleTest::switch_click_during_the_swing_up()
@@ -198,7 +198,7 @@ void NeedleTest::switch_click_during_the_swing_up()
     recorder.positions.clear();
     bool clicked = false;
     recorder.on_move = [&](int) {
-        if (!clicked && form->Img_str->x() - form->bench.state().needle_base == 8) {
+        if (!clicked && form->controls.experiment.needle->x() - form->bench.state().needle_base == 8) {
             clicked = true;
             QTimer::singleShot(0, form, [this] { click_switch(); });
         }
@@ -210,7 +210,7 @@ void NeedleTest::switch_click_during_the_swing_up()
                                                     << (steps(16, -4, -4) << 0);  // and swings back from 20
     QCOMPARE(recorder.positions, expected);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base);
 }
 
 void NeedleTest::task_change_during_the_swing_up()
@@ -218,9 +218,9 @@ void NeedleTest::task_change_during_the_swing_up()
     NeedleRecorder recorder(form);
     bool pressed = false;
     recorder.on_move = [&](int) {
-        if (!pressed && form->Img_str->x() - form->bench.state().needle_base == 8) {
+        if (!pressed && form->controls.experiment.needle->x() - form->bench.state().needle_base == 8) {
             pressed = true;
-            QTimer::singleShot(0, form, [this] { QTest::mouseClick(form->task_buttons[1], Qt::LeftButton); });
+            QTimer::singleShot(0, form, [this] { QTest::mouseClick(form->controls.experiment.task_buttons[1], Qt::LeftButton); });
         }
     };
     click_switch();
@@ -229,7 +229,7 @@ void NeedleTest::task_change_during_the_swing_up()
     // step counter and, the power being off, swung back to that zero.
     QCOMPARE(form->bench.state().task_no, 2);
     QCOMPARE(form->bench.state().power_on, 0);
-    QCOMPARE(form->Img_str->pos(), QPoint(308, 322));
+    QCOMPARE(form->controls.experiment.needle->pos(), QPoint(308, 322));
     const qsizetype jump = recorder.positions.indexOf(0, 1);
     QVERIFY(jump > 0);
     QCOMPARE(recorder.positions.mid(jump), (QList<int>{0} << steps(12, 24, 4) << 20 << (steps(16, -4, -4) << 0)));
@@ -238,31 +238,31 @@ void NeedleTest::task_change_during_the_swing_up()
 void NeedleTest::window_stays_responsive_during_a_swing()
 {
     // Screen buttons work in the middle of a swing, and the swing ends as usual.
-    QTest::mouseClick(form->CheckBox2, Qt::LeftButton);
-    QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
-    QTest::mouseClick(form->CheckBox4, Qt::LeftButton);
+    QTest::mouseClick(form->key_box(2), Qt::LeftButton);
+    QTest::mouseClick(form->key_box(3), Qt::LeftButton);
+    QTest::mouseClick(form->key_box(4), Qt::LeftButton);
     bool seen_title = false;
     QTimer::singleShot(100, form, [&] {
-        QTest::mouseClick(form->Button4, Qt::LeftButton);
-        seen_title = form->P1->isVisible();
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->controls.strip.title, Qt::LeftButton);
+        seen_title = form->controls.title.screen->isVisible();
+        QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
     });
     click_switch();
     QVERIFY(seen_title);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + 200);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base + 200);
 }
 
 void NeedleTest::closing_the_window_during_a_swing_stops_the_pauses()
 {
-    QTest::mouseClick(form->CheckBox2, Qt::LeftButton);
-    QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
-    QTest::mouseClick(form->CheckBox4, Qt::LeftButton);
+    QTest::mouseClick(form->key_box(2), Qt::LeftButton);
+    QTest::mouseClick(form->key_box(3), Qt::LeftButton);
+    QTest::mouseClick(form->key_box(4), Qt::LeftButton);
     NeedleRecorder recorder(form);
     bool events_handled_after_close = false;
     recorder.on_move = [&](int step) {
         if (step == 5) {
             QTimer::singleShot(0, form, [&] {
-                QTest::mouseClick(form->Button5, Qt::LeftButton);  // "Закрыть"
+                QTest::mouseClick(form->controls.strip.close, Qt::LeftButton);  // "Закрыть"
                 QTimer::singleShot(0, form, [&] { events_handled_after_close = true; });
             });
         }
@@ -274,7 +274,7 @@ void NeedleTest::closing_the_window_during_a_swing_stops_the_pauses()
     QVERIFY(form->quitting());
     QVERIFY(!form->isVisible());
     QVERIFY(!events_handled_after_close);
-    QCOMPARE(form->Img_str->x(), form->bench.state().needle_base + 200);
+    QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base + 200);
 }
 
 QTEST_MAIN(NeedleTest)

@@ -680,11 +680,11 @@ void TestPictures::window_pictures_share_the_built_in_pixels()
     const Pictures pictures(scale);
     QCOMPARE(pictures.scale, scale);
     const std::pair<const QPixmap*, const char*> members[] = {
-        {&pictures.Image1, "Image1"},   {&pictures.Image2, "Image2"},   {&pictures.Img_Rm, "Img_Rm"},
-        {&pictures.Img_kluch, "Img_kluch"}, {&pictures.Img_akum, "Img_akum"}, {&pictures.Img_vk0, "Img_vk0"},
-        {&pictures.Img_vk1, "Img_vk1"}, {&pictures.Img_amp, "Img_amp"},
+        {&pictures.title_lettering, "Image1"},   {&pictures.ammeter_photo, "Image2"},   {&pictures.box, "Img_Rm"},
+        {&pictures.plug, "Img_kluch"}, {&pictures.battery, "Img_akum"}, {&pictures.switch_off, "Img_vk0"},
+        {&pictures.switch_on, "Img_vk1"}, {&pictures.ammeter, "Img_amp"},
         {&pictures.schematic(task_row(1)), "Img_sh1"}, {&pictures.schematic(task_row(2)), "Img_sh2"},
-        {&pictures.schematic(task_row(3)), "Img_sh3"}, {&pictures.Img_str, "Img_str"},
+        {&pictures.schematic(task_row(3)), "Img_sh3"}, {&pictures.needle, "Img_str"},
         {&pictures.icon, "icon48"},
     };
     for (const auto& [pixmap, name] : members) {
@@ -716,10 +716,10 @@ void TestPictures::writing_to_a_picture_leaves_the_built_in_one()
     QCOMPARE(load_picture(QStringLiteral("Img_Rm"), scale), built);
 
     const Pictures pictures(scale);
-    QPixmap pixmap = pictures.Img_amp;
+    QPixmap pixmap = pictures.ammeter;
     QPainter(&pixmap).fillRect(QRect(0, 0, 20, 20), Qt::red);
-    QVERIFY(pixmap.toImage() != pictures.Img_amp.toImage());
-    QCOMPARE(pictures.Img_amp.toImage(), load_picture(QStringLiteral("Img_amp"), scale));
+    QVERIFY(pixmap.toImage() != pictures.ammeter.toImage());
+    QCOMPARE(pictures.ammeter.toImage(), load_picture(QStringLiteral("Img_amp"), scale));
 }
 
 QTEST_MAIN(TestPictures)

@@ -302,9 +302,9 @@ private:
     QPushButton* task_button(int n) const;
     TypedAnswers answers() const;
     QList<bool> boxes() const;
-    bool experiment_shown() const { return form->P3->isVisible(); }
+    bool experiment_shown() const { return form->controls.experiment.screen->isVisible(); }
 
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
     QObject* scope = nullptr;  // owns the pending action timers
     QTimer* closer = nullptr;
     std::mt19937 rng;
@@ -317,7 +317,7 @@ private:
     Touches touches;
     QList<Kind> running;  // the actions running now, outermost first
     bool box_closing = false;  // a box was answered, its handler has not yet gone on
-    int model_r_box = 10;       // what the last reostat() left, as the key table gives it
+    int model_r_box = 10;       // what the last work_out_resistance() left, as the key table gives it
     bool rested_on_at_zero = false;  // the last rest had the power on and the needle at zero
     QStringList problems;
     Watchdog* watchdog = nullptr;
@@ -339,10 +339,10 @@ void RandomPupilTest::initTestCase()
 
 void RandomPupilTest::init()
 {
-    form = new TForm1;
+    form = new MainWindow;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
     scope = new QObject;
     closer = new QTimer(scope);
     closer->setInterval(3);
@@ -361,25 +361,25 @@ void RandomPupilTest::cleanup()
 
 QLineEdit* RandomPupilTest::field(int n) const
 {
-    QLineEdit* fields[] = {form->Ed_cen, form->Ed_pok, form->Ed_pred};
+    QLineEdit* fields[] = {form->controls.experiment.answers.division, form->controls.experiment.answers.reading, form->controls.experiment.answers.limit};
     return fields[n];
 }
 
 KeyBox* RandomPupilTest::key_box(int n) const
 {
-    KeyBox* boxes[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+    KeyBox* boxes[] = {form->key_box(1), form->key_box(2), form->key_box(3), form->key_box(4)};
     return boxes[n];
 }
 
 QPushButton* RandomPupilTest::task_button(int n) const
 {
-    const TForm1::TaskButtons& buttons = form->task_buttons;
+    const auto& buttons = form->controls.experiment.task_buttons;
     return buttons[n];
 }
 
 TypedAnswers RandomPupilTest::answers() const
 {
-    return {form->Ed_cen->text(), form->Ed_pok->text(), form->Ed_pred->text(), form->Lbl_prav->text()};
+    return {form->controls.experiment.answers.division->text(), form->controls.experiment.answers.reading->text(), form->controls.experiment.answers.limit->text(), form->controls.experiment.answers.verdict->text()};
 }
 
 QList<bool> RandomPupilTest::boxes() const
@@ -693,7 +693,7 @@ void RandomPupilTest::fire(const Action& action)
         before.key_message_due = !after.contains(false);
     }
     if (action.kind == Kind::Check) {
-        before.reading = parse_number(form->Ed_pok->text());
+        before.reading = parse_number(form->controls.experiment.answers.reading->text());
     }
 
     ++depth;
@@ -703,7 +703,7 @@ void RandomPupilTest::fire(const Action& action)
     --depth;
 
     if (action.kind == Kind::KeyBoxLeft || action.kind == Kind::KeyBoxRight) {
-        // The handler ended with reostat(): the box now holds what the key
+        // The handler ended with work_out_resistance(): the box now holds what the key
         // table gives for these keys, or its previous value for 1111.
         const BenchState& b = form->bench.state();
         if (const std::optional<int> ohms = resistance_for_key_code(key_code(b.key1, b.key2, b.key3, b.key4))) {
@@ -731,7 +731,7 @@ void RandomPupilTest::perform(const Action& action)
     if (!form->isVisible()) {
         return;  // the window is closed: nothing left to click
     }
-    QWidget* const strip[] = {form->Button4, form->Button1, form->Button2};
+    QWidget* const strip[] = {form->controls.strip.title, form->controls.strip.procedure, form->controls.strip.experiment};
     if (action.kind == Kind::Screen) {
         QTest::mouseClick(strip[action.target], Qt::LeftButton);
         return;
@@ -753,14 +753,14 @@ void RandomPupilTest::perform(const Action& action)
         QTest::mouseClick(task_button(action.target), Qt::LeftButton);
         break;
     case Kind::SwitchClick:
-        QTest::mouseClick(form->Img_vkl, Qt::LeftButton, {}, action.pos);
+        QTest::mouseClick(form->controls.experiment.power_switch, Qt::LeftButton, {}, action.pos);
         break;
     case Kind::SwitchMiss:
-        QTest::mousePress(form->Img_vkl, Qt::LeftButton, {}, action.pos);
-        QTest::mouseRelease(form->Img_vkl, Qt::LeftButton, {}, QPoint(action.pos.x() + 70, action.pos.y()));
+        QTest::mousePress(form->controls.experiment.power_switch, Qt::LeftButton, {}, action.pos);
+        QTest::mouseRelease(form->controls.experiment.power_switch, Qt::LeftButton, {}, QPoint(action.pos.x() + 70, action.pos.y()));
         break;
     case Kind::SwitchRight:
-        QTest::mouseClick(form->Img_vkl, Qt::RightButton, {}, action.pos);
+        QTest::mouseClick(form->controls.experiment.power_switch, Qt::RightButton, {}, action.pos);
         break;
     case Kind::FieldType:
         type_text(field(action.target), action.text);
@@ -777,14 +777,14 @@ void RandomPupilTest::perform(const Action& action)
         field(action.target)->setText(action.text);
         break;
     case Kind::Check:
-        QTest::mouseClick(form->Button6, action.button);
+        QTest::mouseClick(form->controls.experiment.check, action.button);
         break;
     case Kind::Reset:
-        QTest::mouseClick(form->Button7, action.button);
+        QTest::mouseClick(form->controls.experiment.reset, action.button);
         break;
     case Kind::Elsewhere: {
-        QWidget* const still[] = {form->Img_osn, form->Img_str, form->Lbl_Rm, form->Img_shema,
-                                  form->Label8,  form->Lbl_prav, form->GroupBox4};
+        QWidget* const still[] = {form->controls.experiment.drawing, form->controls.experiment.needle, form->controls.experiment.resistance, form->controls.experiment.schematic,
+                                  form->controls.experiment.keys_heading,  form->controls.experiment.answers.verdict, form->controls.experiment.answer_frame};
         QTest::mouseClick(still[action.target], action.button);
         break;
     }
@@ -862,8 +862,8 @@ void RandomPupilTest::check_after(const Action& action, const Before& before, co
             break;
         }
         if (b.task_no != task || b.power_on != 0 || b.needle_base != needle_zero(task_row(task)).x() ||
-            form->Img_str->x() != b.needle_base) {
-            problem(QStringLiteral("%1: task %2, power %3, needle at %4 (base %5)").arg(what).arg(b.task_no).arg(b.power_on).arg(form->Img_str->x()).arg(b.needle_base));
+            form->controls.experiment.needle->x() != b.needle_base) {
+            problem(QStringLiteral("%1: task %2, power %3, needle at %4 (base %5)").arg(what).arg(b.task_no).arg(b.power_on).arg(form->controls.experiment.needle->x()).arg(b.needle_base));
         }
         if (!answers().cleared()) {
             problem(QStringLiteral("%1: the answers were not cleared").arg(what));
@@ -894,9 +894,9 @@ void RandomPupilTest::check_after(const Action& action, const Before& before, co
                             .arg(now.verdict));
             }
         } else {
-            const bool right = answers_are_right(form->Ed_cen->text(), right_current(b.r_box), *before.reading, form->Ed_pred->text());
-            if (error_boxes_seen != before.error_boxes_seen || form->Lbl_prav->text() != (right ? right_text : wrong_text)) {
-                problem(QStringLiteral("%1: the verdict '%2' for the reading %3 at %4 Ω").arg(what, form->Lbl_prav->text()).arg(*before.reading).arg(b.r_box));
+            const bool right = answers_are_right(form->controls.experiment.answers.division->text(), right_current(b.r_box), *before.reading, form->controls.experiment.answers.limit->text());
+            if (error_boxes_seen != before.error_boxes_seen || form->controls.experiment.answers.verdict->text() != (right ? right_text : wrong_text)) {
+                problem(QStringLiteral("%1: the verdict '%2' for the reading %3 at %4 Ω").arg(what, form->controls.experiment.answers.verdict->text()).arg(*before.reading).arg(b.r_box));
             }
         }
         break;
@@ -906,7 +906,7 @@ void RandomPupilTest::check_after(const Action& action, const Before& before, co
         }
         break;
     case Kind::Screen: {
-        QFrame* const screens[] = {form->P1, form->P2, form->P3};
+        QFrame* const screens[] = {form->controls.title.screen, form->controls.procedure.screen, form->controls.experiment.screen};
         if (!screens[action.target]->isVisible()) {
             problem(QStringLiteral("%1: its screen is not shown").arg(what));
         }
@@ -946,12 +946,12 @@ void RandomPupilTest::check_at_rest()
     if (b.r_box != expected_r || b.deflection != deflection_for(200, b.r_box)) {
         problem(QStringLiteral("%1: keys %2 give %3 Ω, %4 px; expected %5 Ω").arg(where).arg(code, 4, 10, QLatin1Char('0')).arg(b.r_box).arg(b.deflection).arg(expected_r));
     }
-    if (form->Lbl_Rm->text() != QString::number(b.r_box)) {
-        problem(QStringLiteral("%1: the label shows %2 for %3 Ω").arg(where, form->Lbl_Rm->text()).arg(b.r_box));
+    if (form->controls.experiment.resistance->text() != QString::number(b.r_box)) {
+        problem(QStringLiteral("%1: the label shows %2 for %3 Ω").arg(where, form->controls.experiment.resistance->text()).arg(b.r_box));
     }
     const Task& row = task_row(b.task_no);
-    if (form->Lbl_Rm->pos() != rm_label_place(row) || b.needle_base != needle_zero(row).x()) {
-        problem(QStringLiteral("%1: task %2 with the label at %3,%4 and the needle base %5").arg(where).arg(b.task_no).arg(form->Lbl_Rm->x()).arg(form->Lbl_Rm->y()).arg(b.needle_base));
+    if (form->controls.experiment.resistance->pos() != resistance_label_place(row) || b.needle_base != needle_zero(row).x()) {
+        problem(QStringLiteral("%1: task %2 with the label at %3,%4 and the needle base %5").arg(where).arg(b.task_no).arg(form->controls.experiment.resistance->x()).arg(form->controls.experiment.resistance->y()).arg(b.needle_base));
     }
 
     // Exactly one task button is disabled: the current task's.
@@ -967,9 +967,9 @@ void RandomPupilTest::check_at_rest()
     // then ran on from its own step and settled at zero, so the needle rests
     // at zero with the power on. A motion with no switch click inside never
     // leaves it so, so it can only be this action's doing or left from before.
-    const int offset = form->Img_str->x() - b.needle_base;
-    if (form->Img_str->y() != needle_zero(row).y()) {
-        problem(QStringLiteral("%1: the needle's top is %2 in task %3").arg(where).arg(form->Img_str->y()).arg(b.task_no));
+    const int offset = form->controls.experiment.needle->x() - b.needle_base;
+    if (form->controls.experiment.needle->y() != needle_zero(row).y()) {
+        problem(QStringLiteral("%1: the needle's top is %2 in task %3").arg(where).arg(form->controls.experiment.needle->y()).arg(b.task_no));
     }
     if (b.power_on == 0 && offset != 0) {
         problem(QStringLiteral("%1: power off, the needle rests at %2 px").arg(where).arg(offset));
@@ -987,15 +987,15 @@ void RandomPupilTest::check_at_rest()
     rested_on_at_zero = on_at_zero;  // stays so until the needle or the power moves
 
     // The verdict is one of the two, in its colour, or empty.
-    const QString verdict = form->Lbl_prav->text();
-    const QColor colour = form->Lbl_prav->palette().color(QPalette::WindowText);
+    const QString verdict = form->controls.experiment.answers.verdict->text();
+    const QColor colour = form->controls.experiment.answers.verdict->palette().color(QPalette::WindowText);
     if (!verdict.isEmpty() && !(verdict == right_text && colour == QColor(0, 128, 0)) &&
         !(verdict == wrong_text && colour == QColor(255, 0, 0))) {
         problem(QStringLiteral("%1: the verdict '%2' in %3").arg(where, verdict, colour.name()));
     }
 
     // One screen at a time.
-    const int screens = form->P1->isVisible() + form->P2->isVisible() + form->P3->isVisible();
+    const int screens = form->controls.title.screen->isVisible() + form->controls.procedure.screen->isVisible() + form->controls.experiment.screen->isVisible();
     if (form->isVisible() && screens != 1) {
         problem(QStringLiteral("%1: %2 screens shown").arg(where).arg(screens));
     }
@@ -1036,7 +1036,7 @@ void RandomPupilTest::random_actions()
     switch_click.pos = QPoint(30, 30);
     QCoreApplication::processEvents();  // lets the last answered box's handler go on
     QVERIFY(!box_closing && !QApplication::activeModalWidget());
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
     if (form->bench.state().power_on == 1) {
         ++in_flight;
         fire(switch_click);
@@ -1044,7 +1044,7 @@ void RandomPupilTest::random_actions()
     bool closed_inside_swing = false;
     QTimer::singleShot(0, scope, [&] {
         closed_inside_swing = depth > 0;  // runs in the swing's first pause
-        form->Button5->click();
+        form->controls.strip.close->click();
     });
     for (int i = 0; i < 4; ++i) {
         issue();  // these find the window closed
@@ -1136,31 +1136,31 @@ void RandomPupilTest::bad_input()
 
     Watchdog dog(std::chrono::seconds(120));
     closer->stop();  // this test answers the boxes itself
-    form->Ed_cen->setText(QStringLiteral("0,05"));
-    form->Ed_pred->setText(QStringLiteral("2"));
-    form->Ed_pok->setText(QStringLiteral("0,2"));
-    QTest::mouseClick(form->Button6, Qt::LeftButton);
-    QCOMPARE(form->Lbl_prav->text(), right_text);
+    form->controls.experiment.answers.division->setText(QStringLiteral("0,05"));
+    form->controls.experiment.answers.limit->setText(QStringLiteral("2"));
+    form->controls.experiment.answers.reading->setText(QStringLiteral("0,2"));
+    QTest::mouseClick(form->controls.experiment.check, Qt::LeftButton);
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), right_text);
 
-    form->Ed_pok->clear();
+    form->controls.experiment.answers.reading->clear();
     switch (static_cast<Means>(means)) {
     case Means::Paste:
         QGuiApplication::clipboard()->setText(text);
-        form->Ed_pok->setFocus();
-        QTest::keyClick(form->Ed_pok, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(form->Ed_pok->text().size(), text.size());  // kept whole: no length limit
-        QVERIFY(form->Ed_pok->text() == text);
+        form->controls.experiment.answers.reading->setFocus();
+        QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(form->controls.experiment.answers.reading->text().size(), text.size());  // kept whole: no length limit
+        QVERIFY(form->controls.experiment.answers.reading->text() == text);
         break;
     case Means::SetText:
-        form->Ed_pok->setText(text);
-        QVERIFY(form->Ed_pok->text() == text);
+        form->controls.experiment.answers.reading->setText(text);
+        QVERIFY(form->controls.experiment.answers.reading->text() == text);
         break;
     case Means::Type:
-        type_text(form->Ed_pok, text);
+        type_text(form->controls.experiment.answers.reading, text);
         break;
     }
     dog.progress(QStringLiteral("text in place"));
-    const QString held = form->Ed_pok->text();
+    const QString held = form->controls.experiment.answers.reading->text();
 
     QStringList messages;
     QTimer answer;
@@ -1172,7 +1172,7 @@ void RandomPupilTest::bad_input()
         }
     });
     answer.start();
-    QTest::mouseClick(form->Button6, Qt::LeftButton);
+    QTest::mouseClick(form->controls.experiment.check, Qt::LeftButton);
     answer.stop();
     dog.progress(QStringLiteral("checked"));
 
@@ -1187,16 +1187,16 @@ void RandomPupilTest::bad_input()
         if (held.size() <= 40 && printable) {
             QCOMPARE(message, QStringLiteral("'%1' %2").arg(held, error_tail));  // short texts are quoted whole
         }
-        QCOMPARE(form->Lbl_prav->text(), right_text);  // the verdict keeps what it showed
+        QCOMPARE(form->controls.experiment.answers.verdict->text(), right_text);  // the verdict keeps what it showed
         break;
     }
     case Outcome::Right:
     case Outcome::Wrong:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).left(100)));
-        QCOMPARE(form->Lbl_prav->text(), static_cast<Outcome>(outcome) == Outcome::Right ? right_text : wrong_text);
+        QCOMPARE(form->controls.experiment.answers.verdict->text(), static_cast<Outcome>(outcome) == Outcome::Right ? right_text : wrong_text);
         break;
     }
-    QCOMPARE(form->Ed_pok->text(), held);
+    QCOMPARE(form->controls.experiment.answers.reading->text(), held);
     QCOMPARE(form->bench.state().r_box, 10);
 }
 

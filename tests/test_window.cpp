@@ -45,7 +45,7 @@ class WindowTest : public QObject {
 
 private slots:
     void initTestCase() { desktop_font = QApplication::font(); }
-    void init() { form = new TForm1; }
+    void init() { form = new MainWindow; }
     void cleanup() { delete form; }
 
     void controls_data();
@@ -66,7 +66,7 @@ private slots:
     void error_in_a_handler_is_reported_and_the_program_goes_on();
 
 private:
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
     QFont desktop_font;  // the application's default before any window is made
 };
 
@@ -183,40 +183,40 @@ void WindowTest::fonts_and_colours()
         const QString family = QFontInfo(control->font()).family();
         QVERIFY2(family == "Arial" || family == "Liberation Sans", qPrintable(control->objectName() + ": " + family));
     }
-    QVERIFY(form->Label3->font().italic());
-    QCOMPARE(form->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QVERIFY(form->Lbl_Rm->font().bold());
-    QCOMPARE(form->Lbl_Rm->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(form->controls.procedure.heading->font().italic());
+    QCOMPARE(form->controls.procedure.heading->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(form->controls.experiment.resistance->font().bold());
+    QCOMPARE(form->controls.experiment.resistance->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     // The window leaves the application's default alone: message boxes and
     // dialogs keep the desktop's font.
     QCOMPARE(QApplication::font(), desktop_font);
 
     // Texts stay dark on the white screens whatever the desktop's scheme.
-    QCOMPARE(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
-    QCOMPARE(form->Ed_cen->palette().color(QPalette::Text), QColor(Qt::black));
-    QCOMPARE(form->Ed_cen->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(form->Button1->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(form->controls.title.heading->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(form->controls.experiment.answers.division->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(form->controls.experiment.answers.division->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(form->controls.strip.procedure->palette().color(QPalette::ButtonText), QColor(Qt::black));
     // A disabled button looks disabled: the current task is seen at a glance.
-    QVERIFY(form->task_buttons[0]->palette().color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::black));
+    QVERIFY(form->controls.experiment.task_buttons[0]->palette().color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::black));
 }
 
 void WindowTest::start_up_state()
 {
-    QVERIFY(form->P1->isVisibleTo(form));
-    QVERIFY(!form->P2->isVisibleTo(form));
-    QVERIFY(!form->P3->isVisibleTo(form));
-    QCOMPARE(form->Lbl_prav->text(), QString());
-    for (const QLineEdit* field : {form->Ed_cen, form->Ed_pok, form->Ed_pred}) {
+    QVERIFY(form->controls.title.screen->isVisibleTo(form));
+    QVERIFY(!form->controls.procedure.screen->isVisibleTo(form));
+    QVERIFY(!form->controls.experiment.screen->isVisibleTo(form));
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QString());
+    for (const QLineEdit* field : {form->controls.experiment.answers.division, form->controls.experiment.answers.reading, form->controls.experiment.answers.limit}) {
         QCOMPARE(field->text(), QStringLiteral("0"));
     }
     for (const QCheckBox* box : form->findChildren<QCheckBox*>()) {
         QVERIFY(!box->isChecked());
     }
-    QVERIFY(!form->task_buttons[0]->isEnabled());
-    QVERIFY(form->task_buttons[1]->isEnabled());
-    QVERIFY(form->task_buttons[2]->isEnabled());
-    QCOMPARE(form->Lbl_Rm->text(), QStringLiteral("10"));
-    QCOMPARE(form->Lbl_Rm->pos(), QPoint(350, 418));
+    QVERIFY(!form->controls.experiment.task_buttons[0]->isEnabled());
+    QVERIFY(form->controls.experiment.task_buttons[1]->isEnabled());
+    QVERIFY(form->controls.experiment.task_buttons[2]->isEnabled());
+    QCOMPARE(form->controls.experiment.resistance->text(), QStringLiteral("10"));
+    QCOMPARE(form->controls.experiment.resistance->pos(), QPoint(350, 418));
 
     const BenchState& bench = form->bench.state();
     QCOMPARE(bench.task_no, 1);
@@ -243,10 +243,10 @@ void WindowTest::screens()
     QFETCH(QString, screen);
     form->show();
     // From every screen, including its own, the button leads to its screen.
-    for (QPushButton* from : {form->Button4, form->Button1, form->Button2, form->findChild<QPushButton*>(button)}) {
+    for (QPushButton* from : {form->controls.strip.title, form->controls.strip.procedure, form->controls.strip.experiment, form->findChild<QPushButton*>(button)}) {
         QTest::mouseClick(from, Qt::LeftButton);
         QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
-        for (const QFrame* each : {form->P1, form->P2, form->P3}) {
+        for (const QFrame* each : {form->controls.title.screen, form->controls.procedure.screen, form->controls.experiment.screen}) {
             QCOMPARE(each->isVisible(), each->objectName() == screen);
         }
     }
@@ -255,28 +255,28 @@ void WindowTest::screens()
 void WindowTest::switching_screens_changes_nothing_else()
 {
     form->show();
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    form->CheckBox2->setChecked(true);
-    form->Img_str->move(form->bench.state().needle_base + 40, form->Img_str->y());
-    form->Ed_pok->setText(QStringLiteral("0,4"));
-    form->Lbl_prav->setText(QStringLiteral("Правильно"));
-    const QImage bench_before = form->Img_osn->grab().toImage();
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
+    form->key_box(2)->setChecked(true);
+    form->controls.experiment.needle->move(form->bench.state().needle_base + 40, form->controls.experiment.needle->y());
+    form->controls.experiment.answers.reading->setText(QStringLiteral("0,4"));
+    form->controls.experiment.answers.verdict->setText(QStringLiteral("Правильно"));
+    const QImage bench_before = form->controls.experiment.drawing->grab().toImage();
 
-    QTest::mouseClick(form->Button4, Qt::LeftButton);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.title, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.procedure, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
 
-    QCOMPARE(form->Img_str->pos(), QPoint(290, 82));
-    QVERIFY(form->CheckBox2->isChecked());
-    QCOMPARE(form->Ed_pok->text(), QStringLiteral("0,4"));
-    QCOMPARE(form->Ed_cen->text(), QStringLiteral("0"));
-    QCOMPARE(form->Lbl_prav->text(), QStringLiteral("Правильно"));
-    QCOMPARE(form->Img_osn->grab().toImage(), bench_before);
+    QCOMPARE(form->controls.experiment.needle->pos(), QPoint(290, 82));
+    QVERIFY(form->key_box(2)->isChecked());
+    QCOMPARE(form->controls.experiment.answers.reading->text(), QStringLiteral("0,4"));
+    QCOMPARE(form->controls.experiment.answers.division->text(), QStringLiteral("0"));
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QStringLiteral("Правильно"));
+    QCOMPARE(form->controls.experiment.drawing->grab().toImage(), bench_before);
 }
 
 // The bench drawing waits while another screen shows: whatever changed on the
 // bench meanwhile (from the start, or after a visit to the bench) is drawn
-// when the experiment screen shows again, as paint_st() draws that record.
+// when the experiment screen shows again, as paint_bench() draws that record.
 void WindowTest::bench_changed_behind_another_screen_data()
 {
     QTest::addColumn<QString>("away");  // the screen shown while the bench changes
@@ -292,7 +292,7 @@ void WindowTest::bench_changed_behind_another_screen()
     QFETCH(bool, visited);
     form->show();
     if (visited) {
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
     }
     QTest::mouseClick(form->findChild<QPushButton*>(away), Qt::LeftButton);
     // What a screen reader may do while the experiment screen is hidden.
@@ -300,50 +300,50 @@ void WindowTest::bench_changed_behind_another_screen()
     form->bench.release_key(2, {false, true, false, false});
     form->bench.click_switch();
     QCoreApplication::processEvents();
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
 
-    Surface drawing(nullptr, form->Img_osn->size(), form->pictures.scale);
-    Surface schematic(nullptr, form->Img_shema->size(), form->pictures.scale, true);
-    paint_st(form->bench.state(), form->pictures, drawing, schematic);
+    Surface drawing(nullptr, form->controls.experiment.drawing->size(), form->pictures.scale);
+    Surface schematic(nullptr, form->controls.experiment.schematic->size(), form->pictures.scale, true);
+    paint_bench(form->bench.state(), form->pictures, drawing, schematic);
     QCOMPARE(form->bench.state().task_no, 3);
     QCOMPARE(form->bench.state().key2, 1);
-    QCOMPARE(form->Img_osn->canvas(), drawing.canvas());
-    QCOMPARE(form->Img_shema->canvas(), schematic.canvas());
-    QCOMPARE(form->Img_osn->grab().toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(form->controls.experiment.drawing->canvas(), drawing.canvas());
+    QCOMPARE(form->controls.experiment.schematic->canvas(), schematic.canvas());
+    QCOMPARE(form->controls.experiment.drawing->grab().toImage().convertToFormat(QImage::Format_RGB32),
              drawing.grab().toImage().convertToFormat(QImage::Format_RGB32));
     // The resistance label, changed while hidden, fits its new text once seen.
-    QCOMPARE(form->Lbl_Rm->text(), QString::number(form->bench.state().r_box));
-    QCOMPARE(form->Lbl_Rm->pos(), rm_label_place(task_row(3)));
-    QCOMPARE(form->Lbl_Rm->size(), form->Lbl_Rm->sizeHint());
+    QCOMPARE(form->controls.experiment.resistance->text(), QString::number(form->bench.state().r_box));
+    QCOMPARE(form->controls.experiment.resistance->pos(), resistance_label_place(task_row(3)));
+    QCOMPARE(form->controls.experiment.resistance->size(), form->controls.experiment.resistance->sizeHint());
 }
 
 void WindowTest::bench_frame_stacking()
 {
     // From bottom to top: the drawing, the switch area, the needle, the label.
-    const QObjectList& children = form->GroupBox3->children();
+    const QObjectList& children = form->controls.experiment.bench_frame->children();
     QList<QObject*> order;
     for (QObject* child : children) {
         if (child->isWidgetType()) {
             order << child;
         }
     }
-    const QList<QObject*> expected{static_cast<QObject*>(form->Img_osn), form->Img_vkl, form->Img_str, form->Lbl_Rm};
+    const QList<QObject*> expected{static_cast<QObject*>(form->controls.experiment.drawing), form->controls.experiment.power_switch, form->controls.experiment.needle, form->controls.experiment.resistance};
     QCOMPARE(order, expected);
-    QCOMPARE(form->Img_vkl->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(form->Img_vkl->isVisibleTo(form->GroupBox3));
+    QCOMPARE(form->controls.experiment.power_switch->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(form->controls.experiment.power_switch->isVisibleTo(form->controls.experiment.bench_frame));
 }
 
 void WindowTest::tab_order()
 {
     form->show();
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(form));
 
-    const QList<QWidget*> expected{static_cast<QWidget*>(form->Button1),   form->Button2,   form->Button3,   form->Button4,   form->Button5,
-                                   form->Button6,   form->Button7,   form->Ed_cen,    form->Ed_pok,    form->Ed_pred,
-                                   form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->task_buttons[1],
-                                   form->task_buttons[2]};  // Button8 is disabled at start
-    form->Button1->setFocus();
+    const QList<QWidget*> expected{static_cast<QWidget*>(form->controls.strip.procedure),   form->controls.strip.experiment,   form->controls.strip.calculator,   form->controls.strip.title,   form->controls.strip.close,
+                                   form->controls.experiment.check,   form->controls.experiment.reset,   form->controls.experiment.answers.division,    form->controls.experiment.answers.reading,    form->controls.experiment.answers.limit,
+                                   form->key_box(1), form->key_box(2), form->key_box(3), form->key_box(4), form->controls.experiment.task_buttons[1],
+                                   form->controls.experiment.task_buttons[2]};  // Button8 is disabled at start
+    form->controls.strip.procedure->setFocus();
     QList<QWidget*> visited{QApplication::focusWidget()};
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -352,10 +352,10 @@ void WindowTest::tab_order()
     QCOMPARE(visited, expected);
 
     // Hidden controls are skipped: on the title screen Tab stays in the strip.
-    QTest::mouseClick(form->Button4, Qt::LeftButton);
-    form->Button5->setFocus();
-    QTest::keyClick(form->Button5, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::mouseClick(form->controls.strip.title, Qt::LeftButton);
+    form->controls.strip.close->setFocus();
+    QTest::keyClick(form->controls.strip.close, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->controls.strip.procedure);
 }
 
 void WindowTest::no_default_or_cancel_button()
@@ -365,12 +365,12 @@ void WindowTest::no_default_or_cancel_button()
     }
     // Enter and Escape in a field trigger no check and no reset.
     form->show();
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    form->Ed_pok->setFocus();
-    QTest::keyClick(form->Ed_pok, Qt::Key_Return);
-    QTest::keyClick(form->Ed_pok, Qt::Key_Escape);
-    QCOMPARE(form->Lbl_prav->text(), QString());
-    QCOMPARE(form->Ed_pok->text(), QStringLiteral("0"));
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
+    form->controls.experiment.answers.reading->setFocus();
+    QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_Return);
+    QTest::keyClick(form->controls.experiment.answers.reading, Qt::Key_Escape);
+    QCOMPARE(form->controls.experiment.answers.verdict->text(), QString());
+    QCOMPARE(form->controls.experiment.answers.reading->text(), QStringLiteral("0"));
 }
 
 void WindowTest::enter_and_escape_data()
@@ -406,7 +406,7 @@ void WindowTest::enter_and_escape()
     QFETCH(bool, presses);
 
     form->show();
-    form->Button2Click();
+    form->experiment_chosen();
     QVERIFY(QTest::qWaitForWindowActive(form));
     std::map<QString, std::unique_ptr<QSignalSpy>> clicks;
     for (QPushButton* button : form->findChildren<QPushButton*>()) {
@@ -416,7 +416,7 @@ void WindowTest::enter_and_escape()
     QVERIFY(widget != nullptr);
     widget->setFocus();
     QCOMPARE(QApplication::focusWidget(), widget);
-    const bool checked = form->CheckBox1->isChecked();
+    const bool checked = form->key_box(1)->isChecked();
 
     QTest::keyClick(widget, Qt::Key(key), modifiers);
 
@@ -427,7 +427,7 @@ void WindowTest::enter_and_escape()
             QVERIFY2(spy->count() == 0, qPrintable(name));
         }
     }
-    QCOMPARE(form->CheckBox1->isChecked(), checked);
+    QCOMPARE(form->key_box(1)->isChecked(), checked);
     QCOMPARE(form->bench.state().key1, 0);
 }
 
@@ -462,8 +462,8 @@ void WindowTest::error_in_a_handler_is_reported_and_the_program_goes_on()
     QCOMPARE(buttons.size(), 1);
 
     // The program carries on: the window still works.
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    QVERIFY(form->P3->isVisibleTo(form));
+    QTest::mouseClick(form->controls.strip.experiment, Qt::LeftButton);
+    QVERIFY(form->controls.experiment.screen->isVisibleTo(form));
 }
 
 QTEST_MAIN(WindowTest)

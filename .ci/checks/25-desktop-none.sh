@@ -2,8 +2,9 @@
 # The desktop services of a platform that has none of them (the display mode,
 # the calculator, the termination signals), which no build of this machine
 # picks unless told to: the project configured with AMMETER_PLATFORM=none
-# builds the platform's library, the shared part and
-# platform/desktop_services_none.cpp, with warnings as errors, and its test
+# builds the platform's library, the shared part,
+# platform/desktop_services_none.cpp and platform/termination_signals_none.cpp,
+# with warnings as errors, and its test
 # (tests/no_desktop_services.cpp) finds them doing nothing on Qt's offscreen
 # platform: the size at start-up is the toolkit's screen, the mode is not
 # switched, «Калькулятор» opens the program's own calculator and no

@@ -1,19 +1,19 @@
-// Times paint_st(), the full redraw of the bench, on the real main window for
-// every task with the power off and on. Three keys are plugged, the most
+// Times paint_bench(), the full redraw of the bench, on the real main window
+// for every task with the power off and on. Three keys are plugged, the most
 // plugs the bench allows, so every case draws the most pictures it can.
 //
-//   bench_paint_st                       all of them
-//   bench_paint_st --benchmark_filter=^paint_st/
+//   bench_paint                          all of them
+//   bench_paint --benchmark_filter=^paint/
 //                                        redraw only
-//   bench_paint_st --benchmark_filter=shown
+//   bench_paint --benchmark_filter=shown
 //                                        redraw, then let the shown window
 //                                        repaint the two surfaces
-//   bench_paint_st --benchmark_filter=schematic
+//   bench_paint --benchmark_filter=schematic
 //                                        the schematic surface's share of the
 //                                        repaint: making its white transparent
 //
 // Run with --benchmark_repetitions=5 or more: the machine's load moves the
-// times. benchmarks/instructions.sh counts the instructions of paint_st(),
+// times. benchmarks/instructions.sh counts the instructions of paint_bench(),
 // which hardly move.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -28,7 +28,7 @@
 namespace {
 
 // The shown main window every benchmark here works on.
-TForm1* window = nullptr;
+MainWindow* window = nullptr;
 
 BenchState bench_for(const benchmark::State& state)
 {
@@ -42,24 +42,27 @@ BenchState bench_for(const benchmark::State& state)
     return bench;
 }
 
-void redraw(TForm1& form, const BenchState& bench) { paint_st(bench, form.pictures, *form.Img_osn, *form.Img_shema); }
-
-void paint_st(benchmark::State& state)
+void redraw(MainWindow& form, const BenchState& bench)
 {
-    TForm1& form = *window;
+    paint_bench(bench, form.pictures, *form.controls.experiment.drawing, *form.controls.experiment.schematic);
+}
+
+void paint(benchmark::State& state)
+{
+    MainWindow& form = *window;
     const BenchState bench = bench_for(state);
     for (auto _ : state) {
         redraw(form, bench);
     }
 }
 
-// The redraw as the pupil gets it: paint_st() followed by the window's repaint
-// of the bench drawing and the schematic, with the experiment screen shown.
-void paint_st_shown(benchmark::State& state)
+// The redraw as the pupil gets it: paint_bench() followed by the window's
+// repaint of the bench drawing and the schematic, with the experiment screen shown.
+void paint_shown(benchmark::State& state)
 {
-    TForm1& form = *window;
+    MainWindow& form = *window;
     const BenchState bench = bench_for(state);
-    form.Button2Click();
+    form.experiment_chosen();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         redraw(form, bench);
@@ -67,14 +70,14 @@ void paint_st_shown(benchmark::State& state)
     }
 }
 
-// Making the schematic's white transparent: what Img_shema does with its
+// Making the schematic's white transparent: what its surface does with its
 // canvas once after each redraw, when it is next painted.
 void schematic_surface_changed(benchmark::State& state)
 {
-    TForm1& form = *window;
+    MainWindow& form = *window;
     for (auto _ : state) {
-        form.Img_shema->changed();
-        benchmark::DoNotOptimize(form.Img_shema->shown().constBits());
+        form.controls.experiment.schematic->changed();
+        benchmark::DoNotOptimize(form.controls.experiment.schematic->shown().constBits());
     }
 }
 
@@ -85,14 +88,14 @@ void tasks_and_power(benchmark::internal::Benchmark* benchmark)
 
 }  // namespace
 
-BENCHMARK(paint_st)->Apply(tasks_and_power);
-BENCHMARK(paint_st_shown)->Apply(tasks_and_power);
+BENCHMARK(paint)->Apply(tasks_and_power);
+BENCHMARK(paint_shown)->Apply(tasks_and_power);
 BENCHMARK(schematic_surface_changed)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     return run_benchmarks(argc, argv, [](auto run_them) {
-        TForm1 form;
+        MainWindow form;
         form.show();
         QCoreApplication::processEvents();
         window = &form;
