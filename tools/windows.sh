@@ -16,6 +16,10 @@
 #                                        tools/windows/wine32.sh)
 #   sh tools/windows.sh --64 [--test]    the 64-bit build alone
 #   sh tools/windows.sh --32 [--test]    the 32-bit build alone
+#   sh tools/windows.sh ... --test -- CTEST_ARGUMENTS...
+#                                        the tests CTest's arguments choose
+#                                        (-L architecture: those whose outcome
+#                                        may differ between the two builds)
 #
 #   AMMETER_WINDOWS_QT=PREFIX      build the 64-bit program on this Windows Qt
 #   AMMETER_WINDOWS_QT_32=PREFIX   and the 32-bit one on this (prefixes built as
@@ -23,18 +27,21 @@
 set -eu
 cd "$(dirname "$0")/.."
 usage() {
-  echo "usage: sh tools/windows.sh [--64 | --32] [--test]" >&2
+  echo "usage: sh tools/windows.sh [--64 | --32] [--test [-- CTEST_ARGUMENTS...]]" >&2
   exit 2
 }
 run_tests=no
 builds="64 32"
-for option in "$@"; do
-  case "$option" in
+while [ $# -gt 0 ]; do
+  case "$1" in
     --test) run_tests=yes ;;
-    --64 | --32) builds=${option#--} ;;
+    --64 | --32) builds=${1#--} ;;
+    --) shift; [ "$run_tests" = yes ] || usage; break ;;
     *) usage ;;
   esac
+  shift
 done
+# What is left are CTest's arguments.
 
 sh tools/install-packages.sh packages-windows.txt
 
@@ -79,9 +86,9 @@ if [ "$run_tests" = yes ]; then
       # Linux half QEMU emulates: these machines run no 32-bit code.
       AMMETER_WINE32=$(sh tools/windows/wine32.sh | tail -n 1)
       export AMMETER_WINE32
-      ctest --test-dir build-windows-32 --output-on-failure -j"$(nproc)"
+      ctest --test-dir build-windows-32 --output-on-failure -j"$(nproc)" "$@"
     else
-      ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
+      ctest --test-dir build-windows --output-on-failure -j"$(nproc)" "$@"
     fi
   done
 fi
