@@ -30,10 +30,14 @@ namespace {
 
 QString schematic_name(int task_no) { return QStringLiteral("Схема задания %1").arg(task_no); }
 
+// The description is the control's "What's This?" text too: Qt's UI
+// Automation on Windows gives a screen reader that text as the help text,
+// where the other platforms read the description.
 void describe(QWidget* widget, const QString& name, const QString& description = QString())
 {
     widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
+    widget->setWhatsThis(description);
 }
 
 // Setting a name or a description tells the screen reader that it changed, so
@@ -49,6 +53,7 @@ void set_description(QWidget* widget, const QString& description)
 {
     if (widget->accessibleDescription() != description) {
         widget->setAccessibleDescription(description);
+        widget->setWhatsThis(description);
     }
 }
 
@@ -448,8 +453,8 @@ void install_accessibility(const AccessibleControls& controls)
     describe(controls.Img_str, QStringLiteral("Стрелка амперметра"));
 
     // The labels whose text changes keep their text as their name.
-    controls.Lbl_Rm->setAccessibleDescription(QStringLiteral("Сопротивление магазина, Ом"));
-    controls.Lbl_prav->setAccessibleDescription(QStringLiteral("Результат проверки"));
+    set_description(controls.Lbl_Rm, QStringLiteral("Сопротивление магазина, Ом"));
+    set_description(controls.Lbl_prav, QStringLiteral("Результат проверки"));
 
     expose_roles(controls);
     new AccessibilityObserver(controls);
