@@ -85,3 +85,6 @@ foreach(scenario tables install portable)
             ${PROJECT_SOURCE_DIR} ${package} ${scenario})
   set_tests_properties(windows_package_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endforeach()
+
+# The screen-reader tests under Wine 10.
+include(windows_screen_reader_tests.cmake)
