@@ -150,9 +150,7 @@ class ScreenReaderSession(Session):
     # -- the keyboard, and the focus as UI Automation tells it
 
     def focused(self):
-        """The object name of the control with the keyboard focus in the window."""
-        names = [short_id(e) for e in self.reader.tree() if e.get("focused") and e.get("depth", 0) > 0]
-        return names[-1] if names else None
+        return self.reader.focused()
 
     def wait_for_focus(self, name):
         try:
@@ -223,36 +221,42 @@ def keyboard(s):
     s.step = "showing the experiment by the space bar"
     step(s.step)
     s.show_screen("Button2", "P3")
-    s.step = "moving the focus by Tab on the experiment screen"
+
+    # Once round the experiment screen by Tab, doing on the way what a pupil
+    # does there: the answers typed (2 V across the box's 10 ohms: 0.2 A),
+    # and key 4's box toggled by the space bar, which toggles its mark
+    # alone: the key keeps its recorded value, the box its 10 ohms, until the
+    # next release of a box.
+    on_the_way = {
+        "Ed_cen": ("keys", "text:0,05"),
+        "Ed_pok": ("keys", "text:0,2"),
+        "Ed_pred": ("keys", "text:2"),
+        "CheckBox4": ("keys", "space"),
+    }
+    s.step = "going round the experiment screen by Tab"
     step(s.step)
     s.wait_for_focus(TAB_ORDER["experiment"][0])
     for name in TAB_ORDER["experiment"][1:]:
         s.reader.keys("tab")
         s.wait_for_focus(name)
+        if name in on_the_way:
+            s.reader.ask(" ".join(on_the_way[name]))
     focus_events = [short_id(e["element"] or {}) for e in s.reader.heard + s.reader.events()
                     if e["event"] == "focus"]
     if focus_events:
         print(f"  focus events heard: {focus_events}", flush=True)
-
-    s.step = "toggling key 4's box by the space bar"
-    step(s.step)
-    # The space bar toggles the box's mark alone: the key keeps its recorded
-    # value (the box at 10 ohms) until the next release of a box.
-    s.tab_to("CheckBox4")
-    s.reader.keys("space")
+    for field, typed in (("Ed_cen", "0,05"), ("Ed_pok", "0,2"), ("Ed_pred", "2")):
+        value = s.reader.element(field).get("value")
+        if value is not None and value != typed:
+            raise Failure(f"{field} reads {value!r}, not the {typed!r} typed")
     box = s.reader.element("CheckBox4")
-    if box.get("toggle") is not None:
-        wait_for(lambda: s.reader.element("CheckBox4").get("toggle") == 1, "key 4's box to read toggled on")
+    if box.get("toggle") is not None and box["toggle"] != 1:
+        raise Failure(f"key 4's box reads toggle state {box['toggle']} after the space bar, not on")
     if s.reader.element("Lbl_Rm").get("name") != "10":
-        raise Failure("the space bar changed the resistance label: the key was recorded")
+        raise Failure("the space bar on key 4's box changed the resistance label: the key was recorded")
 
-    s.step = "typing the answers and pressing «Проверить» by the space bar"
+    s.step = "pressing «Проверить» by the space bar"
     step(s.step)
-    # 2 V across 10 ohms: 0.2 A.
-    for field, answer in (("Ed_cen", "0,05"), ("Ed_pok", "0,2"), ("Ed_pred", "2")):
-        s.tab_to(field)
-        s.reader.keys("text:" + answer)
-        wait_for(lambda f=field, a=answer: s.reader.element(f).get("value") in (None, a), f"{field} to read {answer}")
     s.tab_to("Button6")
     s.reader.keys("space")
     s.reader.wait_for_element("Lbl_prav", lambda e: e.get("name") == "Правильно", "the verdict «Правильно»")

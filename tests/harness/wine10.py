@@ -124,16 +124,18 @@ class UiaClient:
         self.heard += new
         return new
 
-    def element(self, automation_id):
-        """The element of the tree whose automation id ends with that object
-        name, or None."""
-        for element in self.tree():
-            if (element.get("id") or "").split(".")[-1] == automation_id:
-                return element
-        return None
+    def element(self, name):
+        """The element whose automation id ends with the object name, or None."""
+        return self.ask(f"get {name}")["element"]
+
+    def focused(self):
+        """The object name of the element of the window with the keyboard
+        focus, as the element itself says, or None."""
+        focused = self.ask("focused")["focused"]
+        return focused.split(".")[-1] if focused else None
 
     def wait_for_element(self, automation_id, holds, what):
-        """Polls the tree until the element is there and holds(element)."""
+        """Polls until the element is there and holds(element)."""
         def probe():
             element = self.element(automation_id)
             return element if element is not None and holds(element) else None

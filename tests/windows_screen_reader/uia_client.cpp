@@ -14,7 +14,11 @@
 //   uia_client.exe TITLE    reads commands on its standard input, one a line,
 //                           and answers each with one line of JSON:
 //     tree           every element under the window, in the tree's order
-//     focus          the element that has the keyboard focus
+//     get NAME       the element whose automation id ends with the object
+//                    name NAME (Qt's automation id is the path of names)
+//     focused        the automation id of the innermost element of the window
+//                    whose HasKeyboardFocus is true
+//     focus          the element that UiaNodeFromFocus finds
 //     events         the events heard since the last "events", in order
 //     keys KEY...    presses keys: tab, shift+tab, space, return, or
 //                    "text:" and the characters to type
@@ -215,6 +219,58 @@ void walk(HUIANODE node, int depth, std::string& out)
     }
 }
 
+std::string automation_id(HUIANODE node)
+{
+    VARIANT id = property(node, UIA_AutomationIdPropertyId);
+    std::string result =
+        V_VT(&id) == VT_BSTR ? utf8(V_BSTR(&id), static_cast<int>(SysStringLen(V_BSTR(&id)))) : std::string();
+    VariantClear(&id);
+    return result;
+}
+
+// Walks the elements under node, node first, until visit(element) says it
+// is done (returns true).
+template <typename Visit>
+bool visit_all(HUIANODE node, Visit& visit)
+{
+    if (visit(node)) {
+        return true;
+    }
+    bool done = false;
+    for (HUIANODE child = navigate(node, NavigateDirection_FirstChild); child != nullptr && !done;) {
+        done = visit_all(child, visit);
+        HUIANODE next = done ? nullptr : navigate(child, NavigateDirection_NextSibling);
+        UiaNodeRelease(child);
+        child = next;
+    }
+    return done;
+}
+
+// Whether a Qt automation id (the path of object names) names the object.
+bool names(const std::string& id, const std::string& object)
+{
+    return id == object || (id.size() > object.size() && id.ends_with("." + object));
+}
+
+// The automation id, as JSON, of the innermost element of the window that
+// says it has the keyboard focus (what UiaNodeFromFocus would find), or null.
+// Each element is asked by itself: Wine's UiaGetUpdatedCache asks for one
+// element only (E_NOTIMPL for a subtree).
+std::string focused_id(HUIANODE window)
+{
+    std::string found = "null";
+    auto visit = [&](HUIANODE node) {
+        VARIANT has = property(node, UIA_HasKeyboardFocusPropertyId);
+        if (node != window && V_VT(&has) == VT_BOOL && V_BOOL(&has)) {
+            found = json_string(automation_id(node));
+        }
+        VariantClear(&has);
+        return false;
+    };
+    visit_all(window, visit);
+    return found;
+}
+
 // ------------------------------------------------------------------ events
 
 std::mutex events_lock;
@@ -389,6 +445,22 @@ int wmain(int argc, wchar_t** argv)
             std::string elements = "[";
             walk(root, 0, elements);
             answer("{\"tree\":" + elements + "]}");
+        } else if (command == "get") {
+            // One element, by its object name.
+            std::string object;
+            words >> object;
+            std::string found = "null";
+            auto visit = [&](HUIANODE node) {
+                if (names(automation_id(node), object)) {
+                    found = describe(node);
+                    return true;
+                }
+                return false;
+            };
+            visit_all(root, visit);
+            answer("{\"element\":" + found + "}");
+        } else if (command == "focused") {
+            answer("{\"focused\":" + focused_id(root) + "}");
         } else if (command == "focus") {
             SAFEARRAY* found = nullptr;
             BSTR structure = nullptr;
