@@ -12,7 +12,10 @@ the program through the client:
 
   controls  on each screen, reached by the keyboard, every control of the
             table below: its name, UI Automation control type and help text
-            (the description), the task buttons' enabled state
+            (the description), the task buttons' enabled state; keys 1 to 3
+            plugged by clicks and key 4's box clicked: the message box as a
+            window with its text and its button «OK», which has the focus,
+            closed by Enter
   keyboard  the lab by the keyboard alone: the focus moves by Tab in the
             window's order on the title and experiment screens; the space
             bar on the strip's «Эксперимент» shows the experiment, on
@@ -99,6 +102,7 @@ SCREENS = {
         ("GroupBox4", "Ответы", "Group", "", None),
     ],
 }
+ONE_KEY_OPEN = "Один из ключей должен быть разомкнут!"
 # The focus order by Tab on each screen, from the first control named.
 TAB_ORDER = {
     "title": ["Button1", "Button2", "Button3", "Button4", "Button5", "Button1"],
@@ -168,6 +172,14 @@ class ScreenReaderSession(Session):
             wait_for(lambda: self.focused() != before, f"the focus to leave {before}")
         raise Failure(f"{limit} presses of Tab never reached {name}")
 
+    def click_element(self, name):
+        """A left click in the middle of the element, where UI Automation
+        says it is on the screen. Wine has no Toggle or Invoke pattern for a
+        client (UiaGetPatternProvider is not implemented), which a screen
+        reader would press a key box with, so the test clicks as the mouse."""
+        x, y, width, height = self.reader.element(name)["rect"]
+        self.run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+
     def show_screen(self, button, panel):
         self.tab_to(button)
         self.reader.keys("space")
@@ -209,6 +221,40 @@ def controls(s):
     enabled = {name: tree[name].get("enabled") for name in ("Button8", "Button9", "Button10")}
     if enabled != {"Button8": False, "Button9": True, "Button10": True}:
         raise Failure(f"the task buttons' enabled states are {enabled}: the chosen task's is not the one off")
+    fourth_key(s)
+
+
+def fourth_key(s):
+    """Keys 1, 2 and 3 plugged, a click on key 4's box: the message box, read
+    and closed by Enter."""
+    s.step = "plugging keys 1, 2 and 3"
+    step(s.step)
+    for box, after in (("CheckBox1", None), ("CheckBox2", None), ("CheckBox3", "5")):
+        before = s.reader.element("Lbl_Rm")["name"]
+        s.click_element(box)
+        s.reader.wait_for_element("Lbl_Rm", lambda e, b=before, a=after: e["name"] != b and a in (None, e["name"]),
+                                  f"the resistance label to follow {box}")
+    s.step = "the message box of the fourth key"
+    step(s.step)
+    s.click_element("CheckBox4")
+
+    def message_box():
+        for elements in s.reader.others():
+            said = {(e.get("type"), e.get("name")) for e in elements}
+            if ("Text", ONE_KEY_OPEN) in said:
+                return elements
+        return None
+    elements = wait_for(message_box, "a message box saying that one key stays open")
+    if elements[0].get("type") != "Window":
+        raise Failure(f"the message box reads as {elements[0].get('type')}, not a window")
+    buttons = [e for e in elements if e.get("type") == "Button"]
+    if [(b.get("name"), b.get("focused")) for b in buttons] != [("OK", True)]:
+        raise Failure(f"the message box's buttons read {[(b.get('name'), b.get('focused')) for b in buttons]}, "
+                      "not OK with the focus")
+    s.reader.keys("return")
+    wait_for(lambda: message_box() is None, "the message box to close by Enter")
+    if s.reader.element("Lbl_Rm")["name"] != "5":
+        raise Failure("the refused key changed the resistance label")
 
 
 def keyboard(s):

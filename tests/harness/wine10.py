@@ -128,6 +128,11 @@ class UiaClient:
         """The element whose automation id ends with the object name, or None."""
         return self.ask(f"get {name}")["element"]
 
+    def others(self):
+        """The program's other top-level windows (a message box), each as the
+        list of its elements."""
+        return self.ask("others")["others"]
+
     def focused(self):
         """The object name of the element of the window with the keyboard
         focus, as the element itself says, or None."""
@@ -139,15 +144,6 @@ class UiaClient:
         def probe():
             element = self.element(automation_id)
             return element if element is not None and holds(element) else None
-        return wait_for(probe, what)
-
-    def wait_for_event(self, holds, what):
-        """Polls the events until one for which holds(event) is heard; returns it."""
-        def probe():
-            for event in self.events():
-                if holds(event):
-                    return event
-            return None
         return wait_for(probe, what)
 
     def end(self):

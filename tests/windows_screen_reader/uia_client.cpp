@@ -19,6 +19,7 @@
 //     focused        the automation id of the innermost element of the window
 //                    whose HasKeyboardFocus is true
 //     focus          the element that UiaNodeFromFocus finds
+//     others         the program's other top-level windows, each as a tree
 //     events         the events heard since the last "events", in order
 //     keys KEY...    presses keys: tab, shift+tab, space, return, or
 //                    "text:" and the characters to type
@@ -271,6 +272,29 @@ std::string focused_id(HUIANODE window)
     return found;
 }
 
+// The visible top-level windows of the window's process but the window.
+std::vector<HWND> other_windows(HWND window)
+{
+    struct Search {
+        HWND window;
+        DWORD process;
+        std::vector<HWND> found;
+    } search{window, 0, {}};
+    GetWindowThreadProcessId(window, &search.process);
+    EnumWindows(
+        [](HWND candidate, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(candidate, &process);
+            if (candidate != search->window && process == search->process && IsWindowVisible(candidate)) {
+                search->found.push_back(candidate);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // ------------------------------------------------------------------ events
 
 std::mutex events_lock;
@@ -459,6 +483,20 @@ int wmain(int argc, wchar_t** argv)
             };
             visit_all(root, visit);
             answer("{\"element\":" + found + "}");
+        } else if (command == "others") {
+            // The program's other top-level windows (a message box), each
+            // with the elements under it.
+            std::string out = "{\"others\":[";
+            for (HWND other : other_windows(window)) {
+                HUIANODE node = nullptr;
+                if (SUCCEEDED(UiaNodeFromHandle(other, &node))) {
+                    std::string elements = "[";
+                    walk(node, 0, elements);
+                    out += (out.back() == '[' ? "" : ",") + elements + "]";
+                    UiaNodeRelease(node);
+                }
+            }
+            answer(out + "]}");
         } else if (command == "focused") {
             answer("{\"focused\":" + focused_id(root) + "}");
         } else if (command == "focus") {
@@ -485,7 +523,14 @@ int wmain(int argc, wchar_t** argv)
             }
             answer(out + "]}");
         } else if (command == "keys") {
-            SetForegroundWindow(window);
+            // To the program: its window, or a message box of its own.
+            DWORD program = 0;
+            DWORD foreground = 0;
+            GetWindowThreadProcessId(window, &program);
+            GetWindowThreadProcessId(GetForegroundWindow(), &foreground);
+            if (foreground != program) {
+                SetForegroundWindow(window);
+            }
             answer(type_keys(words) ? "{\"typed\":true}" : "{\"error\":\"unknown key\"}");
         } else if (command == "quit") {
             break;
