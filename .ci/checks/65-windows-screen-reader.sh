@@ -14,5 +14,6 @@ root=$(sh tools/web/root.sh)
 if [ ! -f build-windows/CTestTestfile.cmake ] || [ ! -x build-windows/bundle/ammeter-lab.exe ]; then
   sh tools/windows.sh
 fi
-AMMETER_WINE10_ROOT=$root ctest --test-dir build-windows -L screen-reader --output-on-failure -j3
+cd build-windows
+AMMETER_WINE10_ROOT=$root ctest -L screen-reader --output-on-failure -j3
 echo "Windows screen-reader tests under Wine 10: $((SECONDS - start)) s"
