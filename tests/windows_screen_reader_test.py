@@ -41,7 +41,7 @@ import os
 import subprocess
 import sys
 
-from harness.core import Failure, WAIT_S, report_failure, run_session, step, wait_for
+from harness.core import WAIT_S, Failure, die_with_parent, report_failure, run_session, step, wait_for
 from harness.facts import build_fact
 from harness.wine import PROGRAM, WinePrefix
 from harness.wine10 import SOURCE_DIR, UiaClient, in_root, skip_without_root, wine10_path
@@ -137,12 +137,12 @@ class ScreenReaderSession(Session):
                                 self.workdir, self.start_program)
         for event, error in sorted(self.reader.not_heard.items()):
             print(f"Wine 10 does not listen for {event} events (UiaAddEvent: {error})", flush=True)
-        wait_for(lambda: self.reader.element("Button1"), "the strip's buttons in the tree")
+        self.reader.element("Button1")
 
     def start_program(self):
         self.app = subprocess.Popen(["wine", self.binary], env=self.prefix.env, cwd=self.workdir,
                                     stdin=subprocess.DEVNULL, stdout=open(os.path.join(self.workdir, "app.log"), "a"),
-                                    stderr=subprocess.STDOUT)
+                                    stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
 
     def cleanup(self):
         if self.reader is not None:
@@ -154,7 +154,9 @@ class ScreenReaderSession(Session):
     # -- the keyboard, and the focus as UI Automation tells it
 
     def focused(self):
-        return self.reader.focused()
+        """The control with the focus: there is one while the window is
+        active, so an answer with none is a walk that missed it."""
+        return wait_for(self.reader.focused, "a control with the focus")
 
     def wait_for_focus(self, name):
         try:
@@ -187,18 +189,27 @@ class ScreenReaderSession(Session):
 
 
 def check_rows(s, rows):
-    tree = {short_id(e): e for e in s.reader.tree()}
+    """Reads the tree until it says what the rows say (a screen just shown
+    may still be filling in, and a loaded machine answers late); returns it
+    by object name."""
     wrong = []
-    for control, name, control_type, help_text, _windows in rows:
-        element = tree.get(control)
-        if element is None:
-            wrong.append(f"{control}: not in the tree")
-            continue
-        said = (element.get("name"), element.get("type"), element.get("help"))
-        if said != (name, control_type, help_text):
-            wrong.append(f"{control}: {said}, not {(name, control_type, help_text)}")
-    if wrong:
-        raise Failure("what UI Automation says differs:\n  " + "\n  ".join(wrong))
+
+    def as_the_table_says():
+        tree = {short_id(e): e for e in s.reader.tree()}
+        wrong[:] = []
+        for control, name, control_type, help_text, _windows in rows:
+            element = tree.get(control)
+            if element is None:
+                wrong.append(f"{control}: not in the tree")
+                continue
+            said = (element.get("name"), element.get("type"), element.get("help"))
+            if said != (name, control_type, help_text):
+                wrong.append(f"{control}: {said}, not {(name, control_type, help_text)}")
+        return None if wrong else tree
+    try:
+        tree = wait_for(as_the_table_says, "the tree to read as the table says")
+    except Failure:
+        raise Failure("what UI Automation says differs:\n  " + "\n  ".join(wrong)) from None
     print(f"  {len(rows)} controls read as the table says", flush=True)
     return tree
 

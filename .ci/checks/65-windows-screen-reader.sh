@@ -14,6 +14,9 @@ root=$(sh tools/web/root.sh)
 if [ ! -f build-windows/CTestTestfile.cmake ] || [ ! -x build-windows/bundle/ammeter-lab.exe ]; then
   sh tools/windows.sh
 fi
+# One test at a time: Wine's walk of the tree misses elements whose answers
+# come late, and two Wine sessions side by side on a loaded machine made
+# them late for good.
 cd build-windows
-AMMETER_WINE10_ROOT=$root ctest -L screen-reader --output-on-failure -j3
+AMMETER_WINE10_ROOT=$root ctest -L screen-reader --output-on-failure
 echo "Windows screen-reader tests under Wine 10: $((SECONDS - start)) s"

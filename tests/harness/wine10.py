@@ -32,13 +32,16 @@ WINE_TOOLS = ("wine", "wineboot", "wineserver")
 # What Wine's tools need from the environment; the root's --run starts with an
 # empty one.
 PASSED_VARIABLES = ("DISPLAY", "WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES")
+# The guard of one answer of the client: a walk of the tree asks the program
+# once an element, and on a loaded machine each answer may come late.
+ANSWER_S = 5 * WAIT_S
 
 
 def skip_without_root(root):
     """Skips, saying why, where no Debian 13 root with Wine 10 was given."""
     if not root:
-        skip("no Debian 13 root with Wine 10 was given: configure the Windows build with "
-             "-DAMMETER_WINE10_ROOT=ROOT (.ci/checks/65-windows-screen-reader.sh does)")
+        skip("no Debian 13 root with Wine 10 was given: set AMMETER_WINE10_ROOT to the root "
+             "tools/web/root.sh makes (.ci/checks/65-windows-screen-reader.sh does)")
     if not os.path.exists(os.path.join(root, "usr", "bin", "wine")):
         skip(f"the root {root} has no Wine (sh tools/web/root.sh installs it)")
 
@@ -84,7 +87,7 @@ class UiaClient:
                           for refused in listening["not_heard"] + ready["not_heard"]}
         self.heard = []  # every event heard so far, in order
 
-    def read(self, what, timeout=WAIT_S):
+    def read(self, what, timeout=ANSWER_S):
         deadline = time.monotonic() + timeout
         while b"\n" not in self.buffer:
             if self.proc.poll() is not None:
@@ -124,9 +127,15 @@ class UiaClient:
         self.heard += new
         return new
 
-    def element(self, name):
+    def find(self, name):
         """The element whose automation id ends with the object name, or None."""
         return self.ask(f"get {name}")["element"]
+
+    def element(self, name):
+        """The element whose automation id ends with the object name, waited
+        for: on a loaded machine Wine's walk now and then misses an element
+        whose answer comes late."""
+        return wait_for(lambda: self.find(name), f"{name} in the tree")
 
     def others(self):
         """The program's other top-level windows (a message box), each as the
@@ -142,7 +151,7 @@ class UiaClient:
     def wait_for_element(self, automation_id, holds, what):
         """Polls until the element is there and holds(element)."""
         def probe():
-            element = self.element(automation_id)
+            element = self.find(automation_id)
             return element if element is not None and holds(element) else None
         return wait_for(probe, what)
 

@@ -196,15 +196,24 @@ HUIANODE first_node(SAFEARRAY* answer)
 UiaCondition true_condition{ConditionType_True};
 UiaCacheRequest node_only{&true_condition, TreeScope_Element, nullptr, 0, nullptr, 0, AutomationElementMode_Full};
 
+// The next element that way, or nullptr at the end. A question that fails
+// (across processes, on a loaded machine, one may) is asked again, and
+// said on the standard error where it fails every time.
 HUIANODE navigate(HUIANODE node, NavigateDirection direction)
 {
-    SAFEARRAY* answer = nullptr;
-    BSTR structure = nullptr;
-    if (FAILED(UiaNavigate(node, direction, &true_condition, &node_only, &answer, &structure))) {
-        return nullptr;
+    HRESULT result = E_FAIL;
+    for (int tries = 0; tries < 5; ++tries) {
+        SAFEARRAY* answer = nullptr;
+        BSTR structure = nullptr;
+        result = UiaNavigate(node, direction, &true_condition, &node_only, &answer, &structure);
+        if (SUCCEEDED(result)) {
+            SysFreeString(structure);
+            return first_node(answer);
+        }
     }
-    SysFreeString(structure);
-    return first_node(answer);
+    std::fprintf(stderr, "UiaNavigate failed: %08lx\n", static_cast<unsigned long>(result));
+    std::fflush(stderr);
+    return nullptr;
 }
 
 void walk(HUIANODE node, int depth, std::string& out)
