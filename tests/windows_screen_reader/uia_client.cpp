@@ -309,15 +309,38 @@ std::vector<HWND> other_windows(HWND window)
 std::mutex events_lock;
 std::vector<std::string> heard;  // each a JSON object
 
+// What an event's source said of itself when the event came: its automation
+// id, name and control type, asked for with the event (heard_with), so the
+// callback asks the program nothing: the program may be waiting in the call
+// that raised the event.
+PROPERTYID heard_with[] = {UIA_AutomationIdPropertyId, UIA_NamePropertyId, UIA_ControlTypePropertyId};
+UiaCacheRequest event_source{&true_condition, TreeScope_Element, heard_with,
+                             static_cast<int>(std::size(heard_with)), nullptr, 0, AutomationElementMode_Full};
+
+std::string source_of(SAFEARRAY* data)
+{
+    if (data == nullptr) {
+        return "null";
+    }
+    std::string out = "{";
+    static const char* const keys[] = {"id", "name", "type"};
+    for (LONG column = 1; column <= static_cast<LONG>(std::size(heard_with)); ++column) {
+        LONG at[2] = {0, column};
+        VARIANT value;
+        VariantInit(&value);
+        SafeArrayGetElement(data, at, &value);
+        std::string said = json_value(value);
+        if (column == 3 && V_VT(&value) == VT_I4) {
+            said = json_string(control_type_name(V_I4(&value)));
+        }
+        out += std::string(column > 1 ? "," : "") + "\"" + keys[column - 1] + "\":" + said;
+        VariantClear(&value);
+    }
+    return out + "}";
+}
+
 void WINAPI hear(UiaEventArgs* args, SAFEARRAY* data, BSTR structure)
 {
-    HUIANODE node = nullptr;
-    if (data != nullptr) {
-        SAFEARRAY* copy = nullptr;
-        if (SUCCEEDED(SafeArrayCopy(data, &copy))) {
-            node = first_node(copy);
-        }
-    }
     std::string event = "{\"event\":";
     switch (args->EventId) {
     case UIA_AutomationFocusChangedEventId: event += "\"focus\""; break;
@@ -333,10 +356,7 @@ void WINAPI hear(UiaEventArgs* args, SAFEARRAY* data, BSTR structure)
     case UIA_Text_TextChangedEventId: event += "\"text\""; break;
     default: event += "\"other\",\"id\":" + std::to_string(args->EventId);
     }
-    event += ",\"element\":" + (node != nullptr ? describe(node) : std::string("null")) + "}";
-    if (node != nullptr) {
-        UiaNodeRelease(node);
-    }
+    event += ",\"element\":" + source_of(data) + "}";
     (void)structure;
     const std::lock_guard<std::mutex> guard(events_lock);
     heard.push_back(event);
@@ -373,7 +393,7 @@ std::string listen(HUIANODE window)
         const HRESULT result = UiaAddEvent(node, event.id, hear, TreeScope_Subtree,
                                            with_properties ? followed : nullptr,
                                            with_properties ? static_cast<int>(std::size(followed)) : 0,
-                                           &node_only, &handle);
+                                           &event_source, &handle);
         if (FAILED(result)) {
             char code[16];
             std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(result));
