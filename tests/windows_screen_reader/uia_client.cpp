@@ -16,7 +16,7 @@
 //     tree           every element under the window, in the tree's order
 //     get NAME       the element whose automation id ends with the object
 //                    name NAME (Qt's automation id is the path of names)
-//     focused        the automation id of the innermost element of the window
+//     focused        the automation id of the element inside the window
 //                    whose HasKeyboardFocus is true
 //     focus          the element that UiaNodeFromFocus finds
 //     others         the program's other top-level windows, each as a tree
@@ -262,8 +262,9 @@ bool names(const std::string& id, const std::string& object)
     return id == object || (id.size() > object.size() && id.ends_with("." + object));
 }
 
-// The automation id, as JSON, of the innermost element of the window that
-// says it has the keyboard focus (what UiaNodeFromFocus would find), or null.
+// The automation id, as JSON, of the element inside the window that says it
+// has the keyboard focus (what UiaNodeFromFocus would find), or null: the
+// window's frames never say so, so the first that does is the control.
 // Each element is asked by itself: Wine's UiaGetUpdatedCache asks for one
 // element only (E_NOTIMPL for a subtree).
 std::string focused_id(HUIANODE window)
@@ -271,11 +272,12 @@ std::string focused_id(HUIANODE window)
     std::string found = "null";
     auto visit = [&](HUIANODE node) {
         VARIANT has = property(node, UIA_HasKeyboardFocusPropertyId);
-        if (node != window && V_VT(&has) == VT_BOOL && V_BOOL(&has)) {
+        const bool focused = node != window && V_VT(&has) == VT_BOOL && V_BOOL(&has);
+        VariantClear(&has);
+        if (focused) {
             found = json_string(automation_id(node));
         }
-        VariantClear(&has);
-        return false;
+        return focused;  // one control inside the window has the focus
     };
     visit_all(window, visit);
     return found;
