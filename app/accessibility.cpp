@@ -32,10 +32,26 @@ namespace {
 
 QString schematic_name(int task_no) { return QStringLiteral("Схема задания %1").arg(task_no); }
 
+// The description is the control's "What's This?" text too: Qt's UI
+// Automation on Windows gives a screen reader that text as the help text,
+// where the other platforms read the description.
+void give_help_text(QWidget* widget, const QString& text)
+{
+#if QT_CONFIG(whatsthis)
+    widget->setWhatsThis(text);
+#else
+    // Qt for the browser is built without "What's This?"; its screen readers
+    // read the description.
+    Q_UNUSED(widget);
+    Q_UNUSED(text);
+#endif
+}
+
 void describe(QWidget* widget, const QString& name, const QString& description = QString())
 {
     widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
+    give_help_text(widget, description);
 }
 
 // Setting a name or a description tells the screen reader that it changed, so
@@ -51,6 +67,7 @@ void set_description(QWidget* widget, const QString& description)
 {
     if (widget->accessibleDescription() != description) {
         widget->setAccessibleDescription(description);
+        give_help_text(widget, description);
     }
 }
 
@@ -458,8 +475,8 @@ void install_accessibility(QWidget& window, const WindowControls& controls, cons
     describe(experiment.needle, QStringLiteral("Стрелка амперметра"));
 
     // The labels whose text changes keep their text as their name.
-    experiment.resistance->setAccessibleDescription(QStringLiteral("Сопротивление магазина, Ом"));
-    answer.verdict->setAccessibleDescription(QStringLiteral("Результат проверки"));
+    set_description(experiment.resistance, QStringLiteral("Сопротивление магазина, Ом"));
+    set_description(answer.verdict, QStringLiteral("Результат проверки"));
 
     expose_roles(window, experiment);
     new AccessibilityObserver(window, experiment, bench, needle, answers);

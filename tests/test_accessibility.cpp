@@ -286,6 +286,8 @@ void AccessibilityTest::controls()
     QVERIFY(widget);
     QCOMPARE(name_of(widget), name);
     QCOMPARE(description_of(widget), description);
+    // What UI Automation on Windows gives as the help text.
+    QCOMPARE(accessible_text(widget, QAccessible::Help), description);
 }
 
 void AccessibilityTest::every_control_that_takes_input_has_a_name()
@@ -331,6 +333,7 @@ void AccessibilityTest::needle_reading()
     form->needle->show_deflection(deflection);
     QCOMPARE(form->controls.experiment.needle->x(), form->bench.state().needle_base + deflection);
     QCOMPARE(description_of(form->controls.experiment.needle), description);
+    QCOMPARE(accessible_text(form->controls.experiment.needle, QAccessible::Help), description);
 }
 
 void AccessibilityTest::needle_reading_follows_the_motion()

@@ -118,3 +118,9 @@ if(AMMETER_WINDOWS_ARCHITECTURE STREQUAL "win32")
             ${PROJECT_SOURCE_DIR} ${ammeter_windows_package}.msi beside ${AMMETER_WINDOWS_64_BIT_PACKAGE})
   set_tests_properties(windows_package_beside_64_bit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()
+
+# The screen-reader tests under Wine 10, whose Debian packages run 64-bit
+# Windows programs alone.
+if(AMMETER_WINDOWS_ARCHITECTURE STREQUAL "win64")
+  include(windows_screen_reader_tests.cmake)
+endif()
