@@ -7,5 +7,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/prebuilt-windows-qt.sh
-prebuilt_windows_qt qt-5.15.8-mingw64 04d8402163d3d90e5389ab50c2459739967310845da8c6aef5e86b0bc515e26d AMMETER_WINDOWS_QT
+prebuilt_windows_qt 64
 sh tools/windows.sh --64 --test

@@ -13,5 +13,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/prebuilt-windows-qt.sh
-prebuilt_windows_qt qt-5.15.8-mingw32 f499c5b20a03971fd6ab93d9e18e21df308a742e43d9542d6964abaa6477971b AMMETER_WINDOWS_QT_32
+prebuilt_windows_qt 32
 sh tools/windows.sh --32 --test -- -L architecture

@@ -13,7 +13,7 @@ root=$(sh tools/web/root.sh)
 # the prebuilt Windows Qt beside the checkout, or on tools/windows.sh's own.
 if [ ! -f build-windows/CTestTestfile.cmake ] || [ ! -x build-windows/bundle/ammeter-lab.exe ]; then
   . .ci/prebuilt-windows-qt.sh
-  prebuilt_windows_qt qt-5.15.8-mingw64 04d8402163d3d90e5389ab50c2459739967310845da8c6aef5e86b0bc515e26d AMMETER_WINDOWS_QT
+  prebuilt_windows_qt 64
   sh tools/windows.sh --64
 fi
 # One test at a time: Wine's walk of the tree misses elements whose answers
