@@ -148,6 +148,10 @@ public:
             return;
         }
         const std::string type = event["type"].as<std::string>();
+        if (type == "compositionstart" || type == "compositionend") {
+            mirror_->composing_ = type == "compositionstart";
+            return;
+        }
         const val target = event["target"];
         const bool mirrored = !target.call<val>("closest", std::string(".qt-window-a11y-container")).isNull();
         if (type == "pointerdown") {
@@ -192,6 +196,12 @@ private:
         press_quietly(buttons[0]);
         root_ = root;
         key_input_ = platform_key_input();
+        if (!key_input_.isUndefined()) {
+            for (const char* type : {"compositionstart", "compositionend"}) {
+                key_input_.call<void>("addEventListener", std::string(type),
+                                      val::module_property("ammeterPageMirrorEvent"));
+            }
+        }
         // From now on a screen reader listens: the program's announcements
         // are made.
         platform->setActive(true);
@@ -392,10 +402,22 @@ private:
         set_attribute(key_input_, "aria-checked",
                       role == QAccessible::CheckBox ? (state.checked ? "true" : "false") : "");
         set_attribute(key_input_, "aria-disabled", state.disabled ? "true" : "");
-        // The text the platform left there from the field that had the focus
-        // last would be read out as the control's value.
+        // The field's text and caret, which the platform writes there only
+        // when the field takes the focus, and no text at all for another
+        // control (the last field's would be read out as its value). The
+        // platform takes typed text from the page's input events, not from
+        // the element's value; a composition under way is left alone.
+        if (composing_) {
+            return;
+        }
         if (role != QAccessible::EditableText) {
             set_text(key_input_, "value", "");
+            return;
+        }
+        set_text(key_input_, "value", utf8(iface->text(QAccessible::Value)));
+        if (QAccessibleTextInterface* text = iface->textInterface()) {
+            const int caret = text->cursorPosition();
+            key_input_.call<void>("setSelectionRange", caret, caret);
         }
     }
 
@@ -432,6 +454,7 @@ private:
     std::vector<QPointer<QObject>> changed_;
     QSet<QObject*> shown_labels_;  // labels shown since they were last brought up to date
     bool pending_ = false;
+    bool composing_ = false;  // a composition (an input method's) is under way in the platform's field
     bool in_page_ = false;  // the screen reader works in the page: its focus follows the program's
     QString said_;
 };

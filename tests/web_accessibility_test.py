@@ -292,9 +292,13 @@ def scenario(s):
     check_screen(reader, "experiment")
     check_focused(reader, "button", "Эксперимент", "after the pupil's click", description="Перейти к эксперименту")
 
-    pupil.step("a field clicked by the pupil: the focused node is that field, named")
+    pupil.step("a field clicked and typed into by the pupil: the focused node is that field, named, with its text")
     s.click(ED_POK)
-    check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "after the pupil's click", description=FIELDS["Ed_pok"][1])
+    check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "after the pupil's click", description=FIELDS["Ed_pok"][1],
+                  value="0")
+    s.key("End", "BackSpace")
+    s.type_text("0,4")
+    check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "with the pupil's text", value="0,4")
 
     pupil.step("key 4 plugged by the pupil's click: its box is checked, and it is announced")
     pupil.plug(4)
