@@ -332,8 +332,8 @@ private:
         case QAccessible::StaticText:
             // Unavailable first: the browser takes the role when it is set,
             // and keeps a field that can take the focus as a field. A label
-            // with a description (which the platform always writes, empty
-            // or not) keeps the browser's node as a paragraph of its text.
+            // with a description is a paragraph of its text: the browser
+            // keeps an element with a description in a role of its own.
             set_attribute(element, "disabled", "true");
             set_attribute(element, "role", iface->text(QAccessible::Description).isEmpty() ? "none" : "paragraph");
             break;

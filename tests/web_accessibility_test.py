@@ -235,10 +235,16 @@ def check_screen(reader, screen):
     leaked = [n for n in nodes for role, name in others if n.matches(role, name)]
     if leaked:
         raise Failure(f"the tree shows controls of other screens on the {screen} screen: {leaked}")
+    labels_are_text(reader, f"on the {screen} screen")
+
+
+def labels_are_text(reader, where):
+    """No text field in the tree but the three answer fields: the labels
+    are plain text."""
     named = {name for name, _ in FIELDS.values()}
-    fields = [n for n in nodes if n.role == "textbox" and n.name not in named]
+    fields = [n for n in reader.mirror() if n.role == "textbox" and n.name not in named]
     if fields:
-        raise Failure(f"labels come through as text fields on the {screen} screen: {fields}")
+        raise Failure(f"labels come through as text fields {where}: {fields}")
 
 
 def check_focused(reader, role, name, what, **states):
@@ -348,6 +354,7 @@ def scenario(s):
     wait_for(lambda: len(s.windows()) == 2, "the message box to open")
     reader.wait_announced(ONE_KEY_OPEN)
     reader.wait_for("text", ONE_KEY_OPEN, "the message box's text in the tree")
+    labels_are_text(reader, "with the message box open")
     button = reader.waiting(lambda: next((n for n in reader.nodes() if n.focused and n.role == "button"), None),
                             "the focus on the message box's button")
     pupil.step(f"Enter on the box's button «{button.name}» closes it; key 1 stays open")
