@@ -47,6 +47,17 @@
 // its event loop runs: the platform fills the mirror from the application's
 // root object, which the loop's start sets.
 //
+// The page's focus is not in the mirror, though: whenever a control of the
+// program has the focus, the platform focuses a text field of its own,
+// hidden at the end of the page, through which every key reaches the
+// program. So that a screen reader does not find an unnamed field there, that
+// field takes the focused control's role, name, description and state; it
+// stays a field, named as the field, when a field has the focus. The labels'
+// read-only text areas are made plain text, which a screen reader reads as
+// such: without a role of their own (a paragraph where the label has a
+// description), and unavailable, so that the browser does not keep them as
+// fields.
+//
 // What the platform leaves out is put in from the same accessibility events,
 // once the event loop is free again: the check boxes' and the fields' names
 // (an input element shows no text, so they get a label), the key boxes' marks
@@ -118,7 +129,13 @@ public:
         if (QPlatformAccessibility* platform = platform_accessibility()) {
             platform->notifyAccessibilityUpdate(event);
         }
+        if (mirror_ && iface && event->type() == QAccessible::ObjectDestroyed) {
+            mirror_->shown_labels_.remove(iface->object());
+        }
         if (mirror_ && iface && event->type() != QAccessible::ObjectDestroyed) {
+            if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::StaticText) {
+                mirror_->shown_labels_.insert(iface->object());
+            }
             mirror_->follow(iface->object());
         }
     }
@@ -131,6 +148,10 @@ public:
             return;
         }
         const std::string type = event["type"].as<std::string>();
+        if (type == "compositionstart" || type == "compositionend") {
+            mirror_->composing_ = type == "compositionstart";
+            return;
+        }
         const val target = event["target"];
         const bool mirrored = !target.call<val>("closest", std::string(".qt-window-a11y-container")).isNull();
         if (type == "pointerdown") {
@@ -174,6 +195,13 @@ private:
         }
         press_quietly(buttons[0]);
         root_ = root;
+        key_input_ = platform_key_input();
+        if (!key_input_.isUndefined()) {
+            for (const char* type : {"compositionstart", "compositionend"}) {
+                key_input_.call<void>("addEventListener", std::string(type),
+                                      val::module_property("ammeterPageMirrorEvent"));
+            }
+        }
         // From now on a screen reader listens: the program's announcements
         // are made.
         platform->setActive(true);
@@ -268,7 +296,15 @@ private:
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object.data());
             const val element = this->element(object.data());
             if (iface && iface->isValid() && !element.isNull()) {
+                // The browser keeps a label shown again as the field it made
+                // of it while hidden, until its role is set anew.
+                if (shown_labels_.remove(object.data())) {
+                    element.call<void>("removeAttribute", std::string("role"));
+                }
                 bring_up_to_date(iface, element);
+            }
+            if (object.data() == QApplication::focusWidget()) {
+                describe_key_input(iface && iface->isValid() ? iface : nullptr);
             }
         }
     }
@@ -293,6 +329,14 @@ private:
                 element.set("checked", bool(state.checked));
             }
             break;
+        case QAccessible::StaticText:
+            // Unavailable first: the browser takes the role when it is set,
+            // and keeps a field that can take the focus as a field. A label
+            // with a description is a paragraph of its text: the browser
+            // keeps an element with a description in a role of its own.
+            set_attribute(element, "disabled", "true");
+            set_attribute(element, "role", iface->text(QAccessible::Description).isEmpty() ? "none" : "paragraph");
+            break;
         case QAccessible::EditableText:
             set_text(element, "value", utf8(iface->text(QAccessible::Value)));
             break;
@@ -313,8 +357,77 @@ private:
         live_.set("textContent", utf8(shown));
     }
 
+    // The platform's text field that holds the page's focus while the
+    // program has it (a child of the page's body, marked by the platform's
+    // own property).
+    static val platform_key_input()
+    {
+        const val children = val::global("document")["body"]["children"];
+        for (int i = 0, count = children["length"].as<int>(); i < count; ++i) {
+            const val child = children[i];
+            if (child["tagName"].as<std::string>() == "INPUT" && !child["data-qinputcontext"].isUndefined()) {
+                return child;
+            }
+        }
+        return val::undefined();
+    }
+
+    // The platform's text field as the focused control (iface), or as no
+    // control at all where none has the focus.
+    void describe_key_input(QAccessibleInterface* iface)
+    {
+        if (key_input_.isUndefined()) {
+            return;
+        }
+        const QAccessible::Role role = iface ? iface->role() : QAccessible::NoRole;
+        const QAccessible::State state = iface ? iface->state() : QAccessible::State();
+        const char* page_role = "";
+        switch (role) {
+        case QAccessible::Button:
+            page_role = "button";
+            break;
+        case QAccessible::CheckBox:
+            page_role = "checkbox";
+            break;
+        case QAccessible::EditableText:
+        case QAccessible::NoRole:
+            break;
+        default:
+            page_role = "generic";
+            break;
+        }
+        set_attribute(key_input_, "role", page_role);
+        set_attribute(key_input_, "aria-label", iface ? utf8(iface->text(QAccessible::Name)) : "");
+        set_attribute(key_input_, "aria-description", iface ? utf8(iface->text(QAccessible::Description)) : "");
+        set_attribute(key_input_, "aria-checked",
+                      role == QAccessible::CheckBox ? (state.checked ? "true" : "false") : "");
+        set_attribute(key_input_, "aria-disabled", state.disabled ? "true" : "");
+        // The field's text and caret, which the platform writes there only
+        // when the field takes the focus, and no text at all for another
+        // control (the last field's would be read out as its value). The
+        // platform takes typed text from the page's input events, not from
+        // the element's value; a composition under way is left alone.
+        if (composing_) {
+            return;
+        }
+        if (role != QAccessible::EditableText) {
+            set_text(key_input_, "value", "");
+            return;
+        }
+        set_text(key_input_, "value", utf8(iface->text(QAccessible::Value)));
+        if (QAccessibleTextInterface* text = iface->textInterface()) {
+            const int caret = text->cursorPosition();
+            key_input_.call<void>("setSelectionRange", caret, caret);
+        }
+    }
+
     void follow_focus(QWidget* now)
     {
+        if (now) {
+            follow(now);
+        } else if (!key_input_.isUndefined()) {
+            describe_key_input(nullptr);
+        }
         if (!in_page_ || !now) {
             return;
         }
@@ -337,8 +450,11 @@ private:
     QWidget* window_;
     val root_ = val::undefined();
     val live_ = val::undefined();
+    val key_input_ = val::undefined();  // the platform's field that keys reach the program through
     std::vector<QPointer<QObject>> changed_;
+    QSet<QObject*> shown_labels_;  // labels shown since they were last brought up to date
     bool pending_ = false;
+    bool composing_ = false;  // a composition (an input method's) is under way in the platform's field
     bool in_page_ = false;  // the screen reader works in the page: its focus follows the program's
     QString said_;
 };

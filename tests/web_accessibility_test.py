@@ -11,7 +11,11 @@ its name, its description and its states, and the live region where the
 program's announcements are said.
 
 On each of the three screens the tree holds the screen's controls by their
-Russian names and roles, and none of the other screens'. On the bench, the
+Russian names and roles, and none of the other screens'; its labels are plain
+text, not text fields; and the focused node is the control that has the
+program's focus, named, with its role (the web platform's own text field,
+which holds the page's focus while the program has it, stands for that
+control), never an unnamed field. On the bench, the
 states follow what the pupil and the screen reader do: a key plugged by a
 click on the canvas or by the screen reader's press of its check box, the
 switch pressed, the answers typed into the fields the screen reader has
@@ -34,7 +38,7 @@ from harness.browser import BrowserSession, skip_without_browser
 from harness.core import Failure, report_failure_tail, run_session, wait_for
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil
-from harness.window import BUTTON2
+from harness.window import BUTTON2, ED_POK
 
 PLACES = {1: "Амперметр между магазином сопротивлений и выключателем",
           2: "Амперметр между источником тока и магазином сопротивлений",
@@ -48,8 +52,7 @@ ONE_KEY_OPEN = "Один из ключей должен быть разомкн�
 def control(role, name, **states):
     """A row of a screen's table: the role and the name a screen reader
     finds, and what else it must find there (description, value, checked,
-    disabled). The role "text" is a label: the platform mirrors it as a
-    read-only text field that holds the label's text."""
+    disabled). The role "text" is a label: plain text, the label's."""
     return (role, name, states)
 
 
@@ -107,7 +110,6 @@ class Node:
         self.checked = {"true": True, "false": False}.get(properties.get("checked"))
         self.disabled = bool(properties.get("disabled"))
         self.focused = bool(properties.get("focused"))
-        self.readonly = bool(properties.get("readonly"))
 
     def states(self):
         return {"description": self.description, "value": self.value, "checked": self.checked,
@@ -115,7 +117,7 @@ class Node:
 
     def matches(self, role, name):
         if role == "text":
-            return self.role == "textbox" and self.readonly and self.value == name
+            return self.role == "StaticText" and self.name == name
         return self.role == role and self.name == name
 
     def __repr__(self):
@@ -133,6 +135,14 @@ class ScreenReader:
         self.cdp("Accessibility.enable", {})
         self.cdp("DOM.enable", {})
         self.last = []
+        self.key_input = self._dom_node(KEY_INPUT)
+
+    def _dom_node(self, expression):
+        """The DOM node (its backend id) that a script's expression gives."""
+        found = self.cdp("Runtime.evaluate", {"expression": expression})["result"]
+        if "objectId" not in found:
+            raise Failure(f"the page holds no element for {expression}")
+        return self.cdp("DOM.describeNode", {"objectId": found["objectId"]})["node"]["backendNodeId"]
 
     def nodes(self):
         raw = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
@@ -141,8 +151,26 @@ class ScreenReader:
         self.last = shown
         return shown
 
+    def mirror(self):
+        """The nodes of the mirror: all but the platform's text field that
+        keys reach the program through, which stands for the focused
+        control, and the live region's announcements."""
+        nodes = self.nodes()
+        left_out = {n.id for n in nodes if n.dom == self.key_input}
+        said = [n for n in nodes if n.role == "status"]
+        while said:
+            node = said.pop()
+            left_out.add(node.id)
+            said += [self.by_id[c] for c in node.children if c in self.by_id]
+        return [n for n in nodes if n.id not in left_out]
+
     def find(self, role, name):
-        return next((n for n in self.nodes() if n.matches(role, name)), None)
+        return next((n for n in self.mirror() if n.matches(role, name)), None)
+
+    def focused(self):
+        """The node that has the page's focus, as a screen reader finds it
+        (the page itself where nothing in it has the focus)."""
+        return next((n for n in self.nodes() if n.focused and n.role != "RootWebArea"), None)
 
     def wait_for(self, role, name, what, **states):
         """Waits until the tree shows the control with those states."""
@@ -197,7 +225,7 @@ def check_screen(reader, screen):
     expected = SCREENS[screen]
     for role, name, states in expected:
         reader.wait_for(role, name, f"the {role} «{name}» with {states} on the {screen} screen", **states)
-    nodes = reader.nodes()
+    nodes = reader.mirror()
     for role, name, _ in expected:
         count = sum(n.matches(role, name) for n in nodes)
         if count != 1:
@@ -207,7 +235,36 @@ def check_screen(reader, screen):
     leaked = [n for n in nodes for role, name in others if n.matches(role, name)]
     if leaked:
         raise Failure(f"the tree shows controls of other screens on the {screen} screen: {leaked}")
+    labels_are_text(reader, f"on the {screen} screen")
 
+
+def labels_are_text(reader, where):
+    """No text field in the tree but the three answer fields: the labels
+    are plain text."""
+    named = {name for name, _ in FIELDS.values()}
+    fields = [n for n in reader.mirror() if n.role == "textbox" and n.name not in named]
+    if fields:
+        raise Failure(f"labels come through as text fields {where}: {fields}")
+
+
+def check_focused(reader, role, name, what, **states):
+    """The focused node is the control that has the program's focus, with
+    its role, name and states (and no value of another control's)."""
+    def right():
+        node = reader.focused()
+        return node if node and node.matches(role, name) and all(
+            node.states()[k] == v for k, v in states.items()) else None
+    if role != "textbox":
+        states.setdefault("value", "")
+    try:
+        wait_for(right, f"the focused node to be the {role} «{name}» {what}")
+    except Failure as failure:
+        raise Failure(f"{failure}; it is {reader.focused()!r}") from None
+
+
+# The web platform's own text field, the page's focus while the program has
+# it: a child of the page's body that the platform marks by a property.
+KEY_INPUT = "[...document.body.children].find(e => e.tagName === 'INPUT' && e['data-qinputcontext'] !== undefined)"
 
 MIRROR_FOCUSED = """
 const active = document.getElementById('qt-shadow-container').shadowRoot.activeElement;
@@ -228,15 +285,26 @@ def scenario(s):
     pupil.step("the title screen: the strip, the work's name and the ammeter's photograph")
     check_screen(reader, "title")
     pupil_focus_stays(s, "after the start")
+    check_focused(reader, "button", "Ход работы", "at the start", description="Показать ход работы")
 
     pupil.step("«Ход работы» pressed by the screen reader: the procedure and the three schematics")
     reader.press("button", "Ход работы")
     pupil.expect_equal(screen_shown, "procedure", "the procedure screen")
     check_screen(reader, "procedure")
+    check_focused(reader, "button", "Ход работы", "on the procedure screen")
 
     pupil.step("«Эксперимент» clicked by the pupil: the bench's controls, task 1 unavailable")
     pupil.show(BUTTON2, "experiment")
     check_screen(reader, "experiment")
+    check_focused(reader, "button", "Эксперимент", "after the pupil's click", description="Перейти к эксперименту")
+
+    pupil.step("a field clicked and typed into by the pupil: the focused node is that field, named, with its text")
+    s.click(ED_POK)
+    check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "after the pupil's click", description=FIELDS["Ed_pok"][1],
+                  value="0")
+    s.key("End", "BackSpace")
+    s.type_text("0,4")
+    check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "with the pupil's text", value="0,4")
 
     pupil.step("key 4 plugged by the pupil's click: its box is checked, and it is announced")
     pupil.plug(4)
@@ -286,6 +354,7 @@ def scenario(s):
     wait_for(lambda: len(s.windows()) == 2, "the message box to open")
     reader.wait_announced(ONE_KEY_OPEN)
     reader.wait_for("text", ONE_KEY_OPEN, "the message box's text in the tree")
+    labels_are_text(reader, "with the message box open")
     button = reader.waiting(lambda: next((n for n in reader.nodes() if n.focused and n.role == "button"), None),
                             "the focus on the message box's button")
     pupil.step(f"Enter on the box's button «{button.name}» closes it; key 1 stays open")
@@ -303,6 +372,7 @@ def scenario(s):
     reader.press("button", "Заставка")
     pupil.expect_equal(screen_shown, "title", "the title screen")
     check_screen(reader, "title")
+    check_focused(reader, "button", "Ход работы", "where the program's focus went when the bench was hidden")
     s.assert_running()
 
 
