@@ -538,7 +538,6 @@ def scenario_beside(project, msi, bundle, other_msi):
     Windows: installed in either order, each keeps its own folder, entry and
     shortcut, and removing one leaves the other whole. Installing needs no
     32-bit code to run, so the machine's own 64-bit Wine serves."""
-    need_package_tools("msiinfo")
     if not os.path.isfile(other_msi):
         raise Failure(f"{other_msi} is missing: build the 64-bit program first (sh tools/windows.sh --64)")
     other_bundle = os.path.join(os.path.dirname(os.path.abspath(other_msi)), "bundle")

@@ -182,6 +182,16 @@ class ScreenReaderSession(Session):
         x, y, width, height = self.reader.element(name)["rect"]
         self.run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
 
+    def tab_round(self, order, on_the_way=None):
+        """From the first control of order, Tab to each next one in turn,
+        waiting for its focus, and ask there what on_the_way gives for it."""
+        self.wait_for_focus(order[0])
+        for name in order[1:]:
+            self.reader.keys("tab")
+            self.wait_for_focus(name)
+            if on_the_way and name in on_the_way:
+                self.reader.ask(" ".join(on_the_way[name]))
+
     def show_screen(self, button, panel):
         self.tab_to(button)
         self.reader.keys("space")
@@ -271,10 +281,7 @@ def fourth_key(s):
 def keyboard(s):
     s.step = "moving the focus by Tab on the title screen"
     step(s.step)
-    s.wait_for_focus(TAB_ORDER["title"][0])
-    for name in TAB_ORDER["title"][1:]:
-        s.reader.keys("tab")
-        s.wait_for_focus(name)
+    s.tab_round(TAB_ORDER["title"])
     s.step = "showing the experiment by the space bar"
     step(s.step)
     s.show_screen("Button2", "P3")
@@ -292,12 +299,7 @@ def keyboard(s):
     }
     s.step = "going round the experiment screen by Tab"
     step(s.step)
-    s.wait_for_focus(TAB_ORDER["experiment"][0])
-    for name in TAB_ORDER["experiment"][1:]:
-        s.reader.keys("tab")
-        s.wait_for_focus(name)
-        if name in on_the_way:
-            s.reader.ask(" ".join(on_the_way[name]))
+    s.tab_round(TAB_ORDER["experiment"], on_the_way)
     focus_events = [short_id(e["element"] or {}) for e in s.reader.heard + s.reader.events()
                     if e["event"] == "focus"]
     if focus_events:

@@ -45,12 +45,18 @@ done
 
 sh tools/install-packages.sh packages-windows.txt
 
-# build BITS: configures and builds one of the two, with its packages.
-build() {
+# of BITS: the target, the build folder and the variable that names a Windows
+# Qt at hand, of one of the two builds.
+of() {
   case $1 in
     64) target=x86_64-w64-mingw32 dir=build-windows qt_variable=AMMETER_WINDOWS_QT ;;
     32) target=i686-w64-mingw32 dir=build-windows-32 qt_variable=AMMETER_WINDOWS_QT_32 ;;
   esac
+}
+
+# build BITS: configures and builds one of the two, with its packages.
+build() {
+  of "$1"
   eval "given_qt=\${$qt_variable:-}"
   if [ -n "$given_qt" ]; then
     qt=$(cd "$given_qt" && pwd)
@@ -86,9 +92,8 @@ if [ "$run_tests" = yes ]; then
       # Linux half QEMU emulates: these machines run no 32-bit code.
       AMMETER_WINE32=$(sh tools/windows/wine32.sh | tail -n 1)
       export AMMETER_WINE32
-      ctest --test-dir build-windows-32 --output-on-failure -j"$(nproc)" "$@"
-    else
-      ctest --test-dir build-windows --output-on-failure -j"$(nproc)" "$@"
     fi
+    of "$bits"
+    ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@"
   done
 fi

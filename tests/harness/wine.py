@@ -23,7 +23,7 @@ Each build runs under its own Wine, as the build's facts name its Windows
 32-bit build under Debian's 32-bit Wine, whose Linux half QEMU emulates (these
 machines run no 32-bit code): tools/windows/wine32.sh makes it, and
 AMMETER_WINE32 names its folder, whose bin/ holds its wine, wineboot and
-wineserver. Under emulation a new prefix takes minutes: where
+wineserver. A new prefix takes 15–35 s, so where
 AMMETER_WINE_TEMPLATE names a folder where a prefix was made and booted for
 the same Windows (`python3 -m harness.wine --template FOLDER`, which CTest runs
 first, as a fixture), a test's prefix is a copy of it, still a prefix of the
@@ -49,8 +49,8 @@ from .xsession import Desktop, Session
 PROGRAM = "ammeter-lab.exe"
 FONT_FOLDER = "/usr/share/fonts/truetype/liberation2"
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
-# A new prefix takes about 20 s, and some 3 minutes under emulation; the
-# machine may be loaded.
+# A new prefix takes about 20 s, somewhat more under emulation, and far more
+# on a loaded machine; the emulated Wine's guard is the wider.
 PREFIX_TIMEOUT_S = {"win64": 240, "win32": 1200}
 # Now and then, on a loaded machine, Wine fails to start the first program of a
 # new prefix ("could not load kernel32.dll", status 0xc0000135, which the shell
@@ -175,10 +175,8 @@ class WinePrefix:
         return True
 
     def create(self):
-        if self.copy_of_template():
-            self.set_up()
-            return self
-        self.boot_afresh()
+        if not self.copy_of_template():
+            self.boot_afresh()
         self.set_up()
         return self
 
