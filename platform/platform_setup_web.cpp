@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLoggingCategory>
@@ -481,11 +482,20 @@ void prepare_platform()
     // Liberation Sans for the program's own texts, and DejaVu Sans, the web
     // platform's default font, in which the message boxes are written: the
     // platform's own copy is left out of the link (platform/web/web.cmake).
-    for (const char* file :
-         {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf", ":/fonts/DejaVuSans.ttf"}) {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    const QDir fonts(QStringLiteral(":/fonts"));
+    for (const QString& file : fonts.entryList(QDir::Files)) {
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
     }
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // The glyphs hinted as on a Linux desktop, whose font configuration
+    // (Debian's default) asks for slight hinting: the outlines fitted to the
+    // pixel rows alone. Without a font configuration the web platform hints
+    // none, and the letters' horizontal edges fall between two rows, drawn
+    // greyer than on the desktop. A font that sets no hinting of its own
+    // takes the application's.
+    QFont font = QApplication::font();
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(font);
 }
 
 void prepare_main_window(QWidget* window)

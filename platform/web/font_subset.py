@@ -14,7 +14,9 @@ and the code points given as QChar(0x....); in any other file (the page)
 every character. Each font IN is written to OUT with the glyphs of the set
 and nothing else taken away: every layout feature, the hinting, the kerning
 table, every name and the coverage bits, so the text is laid out and drawn
-as with the whole font. Needs fontTools (Debian's fonttools).
+as with the whole font. Its line metrics are given to the OS/2 table as the
+horizontal header has them (line_metrics_from_hhea). Needs fontTools
+(Debian's fonttools).
 """
 
 import re
@@ -83,6 +85,30 @@ def shown_characters(path):
         yield code.count("\n", 0, match.start()) + 1, chr(int(match.group(1), 16))
 
 
+# The OS/2 table's flag "use the typographic metrics" (fsSelection bit 7).
+USE_TYPO_METRICS = 1 << 7
+
+
+def line_metrics_from_hhea(font):
+    """Gives the OS/2 table's typographic line metrics the values of the
+    horizontal header, and marks them to be used. The desktops' Qt and
+    browsers outside Windows lay lines out by the horizontal header (ascent,
+    descent and line gap); Qt 6.8 takes the OS/2 table's instead, its
+    typographic metrics where the flag says so, otherwise the Windows
+    ascent and descent without any line gap. Liberation Sans's Windows
+    metrics are the header's ascent and descent, but without its line gap of
+    67 units a line of 24 px is 26.83 px high, not 27.61 (27 px apart on the
+    screen instead of 28). With the typographic metrics made the header's,
+    every reader of either table finds the same lines."""
+    hhea, os2 = font["hhea"], font["OS/2"]
+    os2.sTypoAscender = hhea.ascent
+    os2.sTypoDescender = hhea.descent
+    os2.sTypoLineGap = hhea.lineGap
+    os2.fsSelection |= USE_TYPO_METRICS
+    if 2 <= os2.version < 4:  # the flag is defined from version 4 on, whose fields are those of 2 and 3
+        os2.version = 4
+
+
 def main(argv):
     if len(argv) < 6 or argv[1] != "--sources" or "--fonts" not in argv:
         print(__doc__, file=sys.stderr)
@@ -121,6 +147,7 @@ def main(argv):
         subsetter = subset.Subsetter(options)
         subsetter.populate(unicodes=characters)
         subsetter.subset(font)
+        line_metrics_from_hhea(font)
         subset.save_font(font, target, options)
     return 0
 

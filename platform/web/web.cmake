@@ -4,11 +4,14 @@
 # publishes, site/, with the program's own page (index.html), the script, the
 # .wasm, and the gzip and Brotli copies of both beside them.
 
-# The fonts, compiled in (platform_setup_web.cpp registers them). Liberation
-# Sans, regular and bold, has Arial's metrics; the web platform has no Arial
-# and no font of its own alike, so the texts would be laid out wider than on
-# the desktop: it is put in Arial's place. DejaVu Sans is the web platform's
-# own default font, the one the message boxes are written in.
+# The fonts, compiled in (platform_setup_web.cpp registers every one of them).
+# Liberation Sans, regular, bold and italic, has Arial's metrics; the web
+# platform has no Arial and no font of its own alike, so the texts would be
+# laid out wider than on the desktop: it is put in Arial's place. The italic
+# face is the desktop's italic: without it the platform slants the regular
+# one, whose letters are narrower («Ход работы:» 137 px wide instead of 147). DejaVu
+# Sans is the web platform's own default font, the one the message boxes are
+# written in.
 find_file(AMMETER_LIBERATION_SANS LiberationSans-Regular.ttf
   PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -22,7 +25,9 @@ get_filename_component(liberation_dir ${AMMETER_LIBERATION_SANS} DIRECTORY)
 # «…», «№», «Ω», «µ», the signs of arithmetic, and the symbols that stand for
 # control characters in a quoted field text (answers/number_reader.cpp).
 # Everything else of the font stays, so the kept characters look as with the
-# whole font. The same step checks the program's texts, its sources' string
+# whole font; only the OS/2 table is given the line metrics of the horizontal
+# header, which the desktops' Qt lays lines out by and Qt 6.8 would not (a
+# line of the program's texts 28 px high, not 27). The same step checks the program's texts, its sources' string
 # and character literals and the page, against this set and fails the build,
 # naming the place, where one holds a character outside it.
 set(AMMETER_WEB_FONT_CHARACTERS
@@ -50,9 +55,11 @@ file(GLOB_RECURSE font_texts CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/display/*.cpp ${PROJECT_SOURCE_DIR}/display/*.h)
 list(APPEND font_texts ${PROJECT_SOURCE_DIR}/platform/web/index.html.in)
 set(fonts_dir ${PROJECT_BINARY_DIR}/web-fonts)
+set(font_sources ${AMMETER_LIBERATION_SANS} ${liberation_dir}/LiberationSans-Bold.ttf
+  ${liberation_dir}/LiberationSans-Italic.ttf ${AMMETER_DEJAVU_SANS})
 set(font_pairs "")
 set(font_files "")
-foreach(font ${AMMETER_LIBERATION_SANS} ${liberation_dir}/LiberationSans-Bold.ttf ${AMMETER_DEJAVU_SANS})
+foreach(font ${font_sources})
   get_filename_component(name ${font} NAME)
   list(APPEND font_pairs ${font} ${fonts_dir}/${name})
   list(APPEND font_files ${fonts_dir}/${name})
@@ -61,8 +68,7 @@ add_custom_command(OUTPUT ${font_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts_dir}
   COMMAND ${AMMETER_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/platform/web/font_subset.py ${font_characters}
     --sources ${font_texts} --fonts ${font_pairs}
-  DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font_subset.py ${font_texts} ${AMMETER_LIBERATION_SANS}
-    ${liberation_dir}/LiberationSans-Bold.ttf ${AMMETER_DEJAVU_SANS}
+  DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font_subset.py ${font_texts} ${font_sources}
   COMMENT "Cutting the fonts down to the characters the program shows"
   VERBATIM)
 qt_add_resources(ammeter-lab web_fonts PREFIX /fonts BASE ${fonts_dir} FILES ${font_files})
