@@ -6,7 +6,7 @@
 SITE is the web build's published folder (build-web/site), served here as a
 school's web server serves it (tools/web/serve.py: the .wasm as
 application/wasm, compressed); LINUX_PROGRAM the Linux build of the same
-sources, whose bench drawing the page's is compared with. ENGINE is the
+sources, whose screens the page's are compared with. ENGINE is the
 browser that loads the page: chromium (the default), Debian's Chromium,
 headless, through Selenium (harness.browser), or firefox (harness.firefox).
 Every check reads the pixels of a screenshot of the page at places of the
@@ -19,6 +19,10 @@ the page's console free of errors.
               reading and rests; the bench drawing is then pixel for pixel
               the Linux build's in the same state, outside the resistance
               figure (whose font is drawn by the platform)
+  screens     the title screen and "Ход работы", the whole window with its
+              texts, pixel for pixel the Linux build's, but for the edges of
+              the strip's captions, blended onto the buttons' shaded faces
+              one level apart
   answers     the answers typed, a full stop becoming a comma: "Проверить"
               gives the green verdict; an empty reading brings the error box,
               and the verdict stays
@@ -43,13 +47,20 @@ from harness.core import Failure, report_failure_tail, run_session, skip, wait_f
 from harness.facts import build_fact
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil, the_answers_are_judged, the_bench_works
-from harness.window import BUTTON5, CALCULATOR_BUTTON, CLIENT_SIZE, TASKS, bench
+from harness.window import BUTTON1, BUTTON4, BUTTON5, CALCULATOR_BUTTON, CLIENT_SIZE, TASKS, bench
 from harness.xsession import Session
 
 # The bench drawing Img_osn in the client area, and the resistance figure
 # Lbl_Rm of task 1 on it, with room for its widest text.
 BENCH_DRAWING = (*bench(8, 12), 641, 473)
 RESISTANCE_FIGURE = (*bench(*TASKS[1]["rm_label"]), 60, 30)
+# The strip of buttons along the bottom of the window, and how far apart the
+# two builds may draw a pixel there, in each colour: Qt's raster blending
+# rounds a letter's anti-aliased edge onto the buttons' shaded face one level
+# apart in the web build and the Linux build (onto the screens' white and
+# onto black the two agree to the level).
+STRIP = (0, 628, CLIENT_SIZE[0], 32)
+CAPTION_EDGE_LEVELS = 1
 
 # Whether the main window shows a title bar or a border on the page.
 FRAMES_SCRIPT = """
@@ -82,17 +93,17 @@ def scenario_page(s, _linux):
         raise Failure(f"the progress bar stopped at {share} % although the program runs")
 
 
-def bench_after_key_4_and_the_switch(session, pupil):
-    the_bench_works(pupil)
-    return session.shot().crop(*BENCH_DRAWING), session.last_shot
+def inside(box, x, y):
+    left, top, width, height = box
+    return left <= x < left + width and top <= y < top + height
 
 
-def scenario_bench(s, linux_program):
-    pupil = WebPupil(s)
-    web, web_shot = bench_after_key_4_and_the_switch(s, pupil)
+def on_the_linux_build(s, linux_program, act):
+    """act(session, pupil) on the Linux build of the same sources, run beside
+    the page under Xvfb: what it returns, and the Linux session, whose
+    screenshots the caller keeps."""
     if not os.path.exists(linux_program):
         skip(f"no Linux build of the program at {linux_program} to compare with (sh tools/test.sh builds it)")
-    pupil.step("the bench of the Linux build in the same state, under Xvfb")
     linux_dir = os.path.join(s.workdir, "linux")
     os.mkdir(linux_dir)
     linux_session = Session(linux_program, linux_dir)
@@ -100,24 +111,92 @@ def scenario_bench(s, linux_program):
         linux_session.start_xvfb()
         linux_session.start_app()
         linux_session.find_window()
-        linux, linux_shot = bench_after_key_4_and_the_switch(linux_session, Pupil(linux_session))
+        return act(linux_session, Pupil(linux_session)), linux_session
     finally:
         linux_session.cleanup()
 
-    left, top, width, _ = BENCH_DRAWING
-    fx, fy, fw, fh = RESISTANCE_FIGURE
-    differing = [(left + i % width, top + i // width) for i, (a, b) in enumerate(zip(web, linux)) if a != b]
-    outside_text = [(x, y) for x, y in differing if not (fx <= x < fx + fw and fy <= y < fy + fh)]
-    print(f"   {len(differing)} of {len(web)} pixels differ, {len(outside_text)} outside the resistance figure",
-          flush=True)
+
+def differing_pixels(web_shot, linux_shot, box, forgiven):
+    """The pixels of box (in the client area) that the page draws otherwise
+    than the Linux build, all of them, and those that forgiven(x, y, web,
+    linux) does not forgive."""
+    left, top, width, height = box
+    differing = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                 if web_shot.pixel(x, y) != linux_shot.pixel(x, y)]
+    return differing, [(x, y) for x, y in differing
+                       if not forgiven(x, y, web_shot.pixel(x, y), linux_shot.pixel(x, y))]
+
+
+def first_difference(count, what, x, y, web_shot, linux_shot, workdir):
+    return (f"{count} pixels of {what} differ from the Linux build's, the first at {x},{y} of the client "
+            f"area: {web_shot.pixel(x, y)} against {linux_shot.pixel(x, y)} (both screenshots kept in {workdir})")
+
+
+def bench_after_key_4_and_the_switch(session, pupil):
+    the_bench_works(pupil)
+    return session.shot()
+
+
+def scenario_bench(s, linux_program):
+    pupil = WebPupil(s)
+    web_shot = bench_after_key_4_and_the_switch(s, pupil)
+    pupil.step("the bench of the Linux build in the same state, under Xvfb")
+    linux_shot, linux_session = on_the_linux_build(s, linux_program, bench_after_key_4_and_the_switch)
+    differing, outside_text = differing_pixels(web_shot, linux_shot, BENCH_DRAWING,
+                                               lambda x, y, *_: inside(RESISTANCE_FIGURE, x, y))
+    print(f"   {len(differing)} of {BENCH_DRAWING[2] * BENCH_DRAWING[3]} pixels differ, "
+          f"{len(outside_text)} outside the resistance figure", flush=True)
     s.last_shot = web_shot
     s.keep_last_shot("bench-web")
     linux_session.keep_last_shot("bench-linux")
     if outside_text:
-        x, y = outside_text[0]
-        raise Failure(f"{len(outside_text)} pixels of the bench differ from the Linux build's, the first at "
-                      f"{x},{y} of the client area: {web_shot.pixel(x, y)} against {linux_shot.pixel(x, y)} "
-                      f"(both screenshots kept in {s.workdir})")
+        raise Failure(first_difference(len(outside_text), "the bench", *outside_text[0], web_shot, linux_shot,
+                                       s.workdir))
+
+
+# The screens the pupil reads, each with the button of the strip that shows it.
+TEXT_SCREENS = (("title", BUTTON4), ("procedure", BUTTON1))
+
+
+def caption_edge(x, y, web, linux):
+    return inside(STRIP, x, y) and all(abs(a - b) <= CAPTION_EDGE_LEVELS for a, b in zip(web, linux))
+
+
+def scenario_screens(s, linux_program):
+    def screens(session, pupil):
+        shots = {}
+        for screen, button in TEXT_SCREENS:
+            pupil.show(button, screen)
+            shots[screen] = session.last_shot
+        return shots
+
+    pupil = WebPupil(s)
+    pupil.step("the title screen and «Ход работы» on the Linux build, under Xvfb")
+    linux, linux_session = on_the_linux_build(s, linux_program, screens)
+    whole = (0, 0, *CLIENT_SIZE)
+    for screen, button in TEXT_SCREENS:
+        pupil.step(f"the {screen} screen on the page pixel for pixel the Linux build's")
+        s.click(button)
+        found = []
+
+        def drawn_alike(shot):
+            found[:] = differing_pixels(shot, linux[screen], whole, caption_edge)
+            return not found[1]
+        try:
+            pupil.expect(drawn_alike, f"the {screen} screen to be drawn as on the Linux build")
+        except Failure:
+            if not found:  # not a difference: the program had ended
+                raise
+        differing, unforgiven = found
+        print(f"   {len(differing)} of {whole[2] * whole[3]} pixels differ, {len(unforgiven)} of them more than "
+              f"a caption's edge", flush=True)
+        web_shot = s.last_shot
+        s.keep_last_shot(f"{screen}-web")
+        linux_session.last_shot = linux[screen]
+        linux_session.keep_last_shot(f"{screen}-linux")
+        if unforgiven:
+            raise Failure(first_difference(len(unforgiven), f"the {screen} screen", *unforgiven[0], web_shot,
+                                           linux[screen], s.workdir))
 
 
 def scenario_answers(s, _linux):
@@ -182,9 +261,9 @@ def scenario_no_webgl(s, _linux):
         raise Failure(f"the page says {text!r} where WebGL is missing")
 
 
-SCENARIOS = {"page": scenario_page, "bench": scenario_bench, "answers": scenario_answers,
-             "all-keys": scenario_all_keys, "calculator": scenario_calculator, "close": scenario_close,
-             "no-webgl": scenario_no_webgl}
+SCENARIOS = {"page": scenario_page, "bench": scenario_bench, "screens": scenario_screens,
+             "answers": scenario_answers, "all-keys": scenario_all_keys, "calculator": scenario_calculator,
+             "close": scenario_close, "no-webgl": scenario_no_webgl}
 # What each engine is started without, and what the page must then say.
 BROWSER_FLAGS = {"chromium": {"no-webgl": ("--disable-webgl", "--disable-webgl2")}}
 PAGE_STATE = {"no-webgl": "unsupported"}

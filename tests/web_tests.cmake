@@ -1,7 +1,7 @@
 # The tests of the web build (included by tests/CMakeLists.txt when the
 # compiler is Emscripten): the published folder in Debian's Chromium,
 # headless, driven through Selenium (tests/web_test.py), with the Linux build
-# beside it for the bench drawing. The browser and Selenium are the build
+# beside it for the bench drawing and the screens' texts. The browser and Selenium are the build
 # machine's, so is the Python that drives them: Debian's own, which sees
 # python3-selenium.
 find_program(AMMETER_HOST_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -10,7 +10,7 @@ if(NOT AMMETER_HOST_PYTHON3)
 endif()
 set(AMMETER_LINUX_PROGRAM ${PROJECT_SOURCE_DIR}/build/ammeter-lab CACHE FILEPATH
     "The Linux build of the program, whose bench drawing the web build's is compared with")
-foreach(scenario page bench answers all-keys calculator close no-webgl)
+foreach(scenario page bench screens answers all-keys calculator close no-webgl)
   add_test(NAME web_${scenario}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario})
@@ -50,10 +50,10 @@ add_test(NAME web_accessibility
 set_tests_properties(web_accessibility PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 
 # The main scenarios in a second engine, Debian's Firefox ESR, on an X server
-# of its own (harness.firefox): the page, the bench against the Linux
-# build's, the answers, «Закрыть» and the start again, and the switch clicked
-# again during the swing up.
-foreach(scenario page bench answers close)
+# of its own (harness.firefox): the page, the bench and the screens with
+# their texts against the Linux build's, the answers, «Закрыть» and the start
+# again, and the switch clicked again during the swing up.
+foreach(scenario page bench screens answers close)
   add_test(NAME web_firefox_${scenario}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario} firefox)
