@@ -19,10 +19,10 @@ the page's console free of errors.
               reading and rests; the bench drawing is then pixel for pixel
               the Linux build's in the same state, outside the resistance
               figure (whose font is drawn by the platform)
-  screens     the title screen and "Ход работы", the whole window with its
-              texts, pixel for pixel the Linux build's, but for the edges of
-              the strip's captions, blended onto the buttons' shaded faces
-              one level apart
+  screens     the title screen, "Ход работы" and "Эксперимент", the whole
+              window with its texts, each pixel for pixel the Linux build's,
+              but for the letters' edges blended onto a colour (the buttons'
+              faces, the resistance figure's box) one level apart
   answers     the answers typed, a full stop becoming a comma: "Проверить"
               gives the green verdict; an empty reading brings the error box,
               and the verdict stays
@@ -47,20 +47,22 @@ from harness.core import Failure, report_failure_tail, run_session, skip, wait_f
 from harness.facts import build_fact
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil, the_answers_are_judged, the_bench_works
-from harness.window import BUTTON1, BUTTON4, BUTTON5, CALCULATOR_BUTTON, CLIENT_SIZE, TASKS, bench
+from harness.window import BUTTON1, BUTTON2, BUTTON4, BUTTON5, CALCULATOR_BUTTON, CLIENT_SIZE, TASKS, answers, bench
 from harness.xsession import Session
 
 # The bench drawing Img_osn in the client area, and the resistance figure
 # Lbl_Rm of task 1 on it, with room for its widest text.
 BENCH_DRAWING = (*bench(8, 12), 641, 473)
 RESISTANCE_FIGURE = (*bench(*TASKS[1]["rm_label"]), 60, 30)
-# The strip of buttons along the bottom of the window, and how far apart the
-# two builds may draw a pixel there, in each colour: Qt's raster blending
-# rounds a letter's anti-aliased edge onto the buttons' shaded face one level
-# apart in the web build and the Linux build (onto the screens' white and
-# onto black the two agree to the level).
-STRIP = (0, 628, CLIENT_SIZE[0], 32)
-CAPTION_EDGE_LEVELS = 1
+# Where letters lie on a colour other than white, and how far apart the two
+# builds may draw a pixel there, in each colour: Qt's raster blending rounds
+# a letter's anti-aliased edge onto such a colour one level apart in the web
+# build and the Linux build (onto the screens' white the two agree to the
+# level). The push buttons' shaded faces (the strip along the bottom, the
+# task buttons, «Проверить» and «Сброс») and the resistance figure on the box.
+LETTERS_ON_COLOUR = ((0, 628, CLIENT_SIZE[0], 32), (672, 16, 137, 92), (*answers(664, 14), 136, 60),
+                     RESISTANCE_FIGURE)
+LETTER_EDGE_LEVELS = 1
 
 # Whether the main window shows a title bar or a border on the page.
 FRAMES_SCRIPT = """
@@ -154,33 +156,34 @@ def scenario_bench(s, linux_program):
                                        s.workdir))
 
 
-# The screens the pupil reads, each with the button of the strip that shows it.
-TEXT_SCREENS = (("title", BUTTON4), ("procedure", BUTTON1))
+# The three screens, each with the button of the strip that shows it.
+SCREENS = (("title", BUTTON4), ("procedure", BUTTON1), ("experiment", BUTTON2))
 
 
-def caption_edge(x, y, web, linux):
-    return inside(STRIP, x, y) and all(abs(a - b) <= CAPTION_EDGE_LEVELS for a, b in zip(web, linux))
+def letter_edge(x, y, web, linux):
+    return (any(inside(box, x, y) for box in LETTERS_ON_COLOUR)
+            and all(abs(a - b) <= LETTER_EDGE_LEVELS for a, b in zip(web, linux)))
 
 
 def scenario_screens(s, linux_program):
     def screens(session, pupil):
         shots = {}
-        for screen, button in TEXT_SCREENS:
+        for screen, button in SCREENS:
             pupil.show(button, screen)
             shots[screen] = session.last_shot
         return shots
 
     pupil = WebPupil(s)
-    pupil.step("the title screen and «Ход работы» on the Linux build, under Xvfb")
+    pupil.step("the three screens on the Linux build, under Xvfb")
     linux, linux_session = on_the_linux_build(s, linux_program, screens)
     whole = (0, 0, *CLIENT_SIZE)
-    for screen, button in TEXT_SCREENS:
+    for screen, button in SCREENS:
         pupil.step(f"the {screen} screen on the page pixel for pixel the Linux build's")
         s.click(button)
         found = []
 
         def drawn_alike(shot):
-            found[:] = differing_pixels(shot, linux[screen], whole, caption_edge)
+            found[:] = differing_pixels(shot, linux[screen], whole, letter_edge)
             return not found[1]
         try:
             pupil.expect(drawn_alike, f"the {screen} screen to be drawn as on the Linux build")
@@ -189,7 +192,7 @@ def scenario_screens(s, linux_program):
                 raise
         differing, unforgiven = found
         print(f"   {len(differing)} of {whole[2] * whole[3]} pixels differ, {len(unforgiven)} of them more than "
-              f"a caption's edge", flush=True)
+              f"a letter's edge on a colour", flush=True)
         web_shot = s.last_shot
         s.keep_last_shot(f"{screen}-web")
         linux_session.last_shot = linux[screen]

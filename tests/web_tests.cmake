@@ -1,7 +1,7 @@
 # The tests of the web build (included by tests/CMakeLists.txt when the
 # compiler is Emscripten): the published folder in Debian's Chromium,
 # headless, driven through Selenium (tests/web_test.py), with the Linux build
-# beside it for the bench drawing and the screens' texts. The browser and Selenium are the build
+# beside it for the bench drawing and the three screens. The browser and Selenium are the build
 # machine's, so is the Python that drives them: Debian's own, which sees
 # python3-selenium.
 find_program(AMMETER_HOST_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
