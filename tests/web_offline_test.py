@@ -298,8 +298,8 @@ def case_new_version(s, pupil):
 
 def first_visit(s, pupil, what, also_kept=()):
     """The first visit, until the worker keeps the folder (and also_kept):
-    prints what the server sent, and checks that no file but the page (asked
-    for by the folder's address and by its name) was sent whole twice.
+    prints what the server sent, and checks that no file was sent whole
+    twice (the page by the folder's address, "/", and by its name alike).
     Gives the server's answers."""
     program_runs(s, pupil, what)
     version, _ = s.worker()
@@ -309,7 +309,7 @@ def first_visit(s, pupil, what, also_kept=()):
     for status, encoding, path, sent in answers:
         print(f"  {status} {encoding:4} {path:32} {sent:>9}")
     print(f"  in all {sum(sent for _, _, _, sent in answers)} bytes")
-    whole = [path for status, _, path, _ in answers if status == 200 and path not in ("/", "/index.html")]
+    whole = ["/index.html" if path == "/" else path for status, _, path, _ in answers if status == 200]
     twice = sorted({path for path in whole if whole.count(path) > 1})
     if twice:
         raise Failure(f"{what}: the server sent {twice} whole more than once")
