@@ -45,9 +45,9 @@ QByteArray picture_file(const std::vector<NamedPicture>& pictures)
     qsizetype offset = aligned(header_bytes + entry_bytes * static_cast<qsizetype>(pictures.size()));
     std::vector<QByteArray> pixels;
     for (const NamedPicture& picture : pictures) {
-        QByteArray name = picture.name.left(name_bytes - 1);
-        name.resize(name_bytes, '\0');
+        const QByteArray name = picture.name.left(name_bytes - 1);
         out += name;
+        out += QByteArray(name_bytes - name.size(), '\0');
         append_word(out, static_cast<quint32>(picture.pixels.width()));
         append_word(out, static_cast<quint32>(picture.pixels.height()));
         append_word(out, picture.pixels.format() == QImage::Format_ARGB32_Premultiplied ? 1 : 0);
@@ -56,7 +56,7 @@ QByteArray picture_file(const std::vector<NamedPicture>& pictures)
         offset = aligned(offset + pixels.back().size());
     }
     for (const QByteArray& bytes : pixels) {
-        out.resize(aligned(out.size()), '\0');
+        out += QByteArray(aligned(out.size()) - out.size(), '\0');
         out += bytes;
     }
     return out;
