@@ -4,7 +4,10 @@
 // build's picture converter (tools/picture-pixels) writes one set for the
 // pictures as drawn on a normal screen and one with every picture painted at
 // twice the size for screens of device pixel ratio 2; the two sets lie apart,
-// so a run that uses one never touches the other.
+// so a run that uses one never touches the other. A build may keep the second
+// set out of the program, in a file of its own (display/picture_file.h) that
+// is there only where a screen needs it: its set is then read from that file
+// when first asked for, and is empty where the file is missing or damaged.
 
 #include <cstddef>
 
@@ -21,5 +24,5 @@ struct BuiltInPictureSet {
     std::size_t count;
 };
 
-extern const BuiltInPictureSet built_in_pictures_1x;
-extern const BuiltInPictureSet built_in_pictures_2x;
+const BuiltInPictureSet& built_in_pictures_1x();
+const BuiltInPictureSet& built_in_pictures_2x();

@@ -9,7 +9,7 @@ namespace {
 
 const BuiltInPicture* find_built_in(const QString& name, int scale)
 {
-    const BuiltInPictureSet& set = scale == 2 ? built_in_pictures_2x : built_in_pictures_1x;
+    const BuiltInPictureSet& set = scale == 2 ? built_in_pictures_2x() : built_in_pictures_1x();
     for (std::size_t i = 0; i < set.count; ++i) {
         if (name == QLatin1String(set.pictures[i].name)) {
             return &set.pictures[i];
@@ -46,6 +46,26 @@ QImage wrap(const BuiltInPicture& picture, int scale)
     return image;
 }
 
+// The scale the pictures are drawn at: the one wanted where every picture
+// exists at that scale, at its size times the scale; 1 otherwise (the set at
+// twice the size left out of a build, or its file missing), where a screen
+// of device pixel ratio 2 shows the normal pictures enlarged.
+int available_scale(int wanted)
+{
+    if (wanted != 2) {
+        return 1;
+    }
+    const BuiltInPictureSet& normal = built_in_pictures_1x();
+    for (std::size_t i = 0; i < normal.count; ++i) {
+        const BuiltInPicture* twice = find_built_in(QLatin1String(normal.pictures[i].name), 2);
+        if (twice == nullptr || twice->width != 2 * normal.pictures[i].width ||
+            twice->height != 2 * normal.pictures[i].height) {
+            return 1;
+        }
+    }
+    return 2;
+}
+
 QPixmap pixmap(const QString& name, int scale)
 {
     // Already in the form the pixmap keeps, so the pixmap shares the pixels.
@@ -75,7 +95,7 @@ QImage load_picture(const QString& name, int scale)
 }
 
 Pictures::Pictures(int wanted_scale)
-    : scale(wanted_scale == 2 ? 2 : 1),
+    : scale(available_scale(wanted_scale)),
       title_lettering(pixmap(QStringLiteral("Image1"), scale)),
       ammeter_photo(pixmap(QStringLiteral("Image2"), scale)),
       box(pixmap(QStringLiteral("Img_Rm"), scale)),

@@ -28,6 +28,7 @@ int picture_scale(qreal device_pixel_ratio);
 QImage load_picture(const QString& name, int scale = 1);
 
 struct Pictures {
+    // At scale 2 where the pictures exist at twice the size, else at scale 1.
     explicit Pictures(int scale = 1);
 
     int scale;  // of every picture below, and of the drawing surfaces they are copied onto

@@ -7,6 +7,7 @@
 // pictures of the window sharing the built-in pixels.
 
 #include <QPainter>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "bench/tasks.h"
+#include "display/built_in_pictures.h"
+#include "display/picture_file.h"
 #include "display/pictures.h"
 #include "display/qt_versions.h"
 
@@ -381,6 +384,9 @@ private slots:
     void window_pictures_share_the_built_in_pixels();
     void writing_to_a_picture_leaves_the_built_in_one_data();
     void writing_to_a_picture_leaves_the_built_in_one();
+    void picture_file_holds_the_pictures_as_drawn();
+    void damaged_picture_file_holds_none_data();
+    void damaged_picture_file_holds_none();
 
 private:
     void check(const QString& picture, int scale, QRect area, Want want);
@@ -720,6 +726,70 @@ void TestPictures::writing_to_a_picture_leaves_the_built_in_one()
     QPainter(&pixmap).fillRect(QRect(0, 0, 20, 20), Qt::red);
     QVERIFY(pixmap.toImage() != pictures.ammeter.toImage());
     QCOMPARE(pictures.ammeter.toImage(), load_picture(QStringLiteral("Img_amp"), scale));
+}
+
+// A set written into a file of its own (as the web build keeps the pictures
+// at twice the size) reads back as the compiled-in set: the same names,
+// sizes, kinds and pixels, each picture's pixels where a 32-bit word may be read.
+void TestPictures::picture_file_holds_the_pictures_as_drawn()
+{
+    const BuiltInPictureSet& set = built_in_pictures_2x();
+    std::vector<NamedPicture> written;
+    for (std::size_t i = 0; i < set.count; ++i) {
+        written.push_back({set.pictures[i].name, load_picture(QLatin1String(set.pictures[i].name), 2)});
+    }
+    const QByteArray data = picture_file(written);
+    const std::vector<BuiltInPicture> read = pictures_in_file(data);
+    QCOMPARE(read.size(), set.count);
+    for (std::size_t i = 0; i < set.count; ++i) {
+        const BuiltInPicture& expected = set.pictures[i];
+        QCOMPARE(QByteArray(read[i].name), QByteArray(expected.name));
+        QCOMPARE(read[i].width, expected.width);
+        QCOMPARE(read[i].height, expected.height);
+        QCOMPARE(read[i].has_alpha, expected.has_alpha);
+        QCOMPARE((read[i].pixels - data.constData()) % 4, 0);
+        QVERIFY2(std::memcmp(read[i].pixels, expected.pixels, std::size_t(expected.width) * expected.height * 4) == 0,
+                 expected.name);
+    }
+}
+
+void TestPictures::damaged_picture_file_holds_none_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    const QImage opaque = load_picture(QStringLiteral("Img_Rm"), 1);
+    const QImage sprite = load_picture(QStringLiteral("Img_str"), 1);
+    const QByteArray whole = picture_file({{"Img_Rm", opaque}, {"Img_str", sprite}});
+    QVERIFY(pictures_in_file(whole).size() == 2);
+    // Where the words of the second picture's entry lie (after the 16-byte
+    // header, 48 bytes an entry: the name's 32, then width, height, kind, offset).
+    const int second = 16 + 48;
+    auto with_word = [&whole](int at, quint32 word) {
+        QByteArray data = whole;
+        qToLittleEndian(word, data.data() + at);
+        return data;
+    };
+    QByteArray unnamed = whole;
+    unnamed.replace(second, 32, QByteArray(32, 'x'));
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("another kind of file") << QByteArray("\x89PNG\r\n\x1a\n").append(whole.mid(8));
+    QTest::newRow("cut short in the last picture") << whole.left(whole.size() - 1);
+    QTest::newRow("cut short in the entries") << whole.left(second + 20);
+    QTest::newRow("more pictures counted than entries") << with_word(8, 1000);
+    QTest::newRow("a picture beyond the end") << with_word(second + 44, quint32(whole.size()) / 64 * 64);
+    QTest::newRow("a picture not aligned") << with_word(second + 44, 4096 + 4);
+    QTest::newRow("a picture too wide for the file") << with_word(second + 32, 100000);
+    QTest::newRow("a kind other than opaque or transparent") << with_word(second + 40, 2);
+    QTest::newRow("a name without its end") << unnamed;
+}
+
+// A file that is not whole is refused entirely: the program then draws the
+// normal pictures, never a picture read from beyond the file.
+void TestPictures::damaged_picture_file_holds_none()
+{
+    QFETCH(QByteArray, data);
+    QCOMPARE(pictures_in_file(data).size(), std::size_t(0));
 }
 
 QTEST_MAIN(TestPictures)

@@ -28,6 +28,21 @@ Chromium allows service workers on 127.0.0.1, the local machine.
   no-worker    where the browser has no service workers, where registering
                is refused and where the worker's file is missing, the page
                still starts the program
+  normal-screen  a first visit on a screen of device pixel ratio 1: what is
+               fetched (printed, each file with the bytes sent), never the
+               pictures at twice the size, the big files sent whole once;
+               the title screen's photograph is its picture pixel for pixel;
+               without the server it loads and draws the same
+  sharp-screen a first visit on a screen of device pixel ratio 2: the
+               pictures at twice the size fetched once, compressed, kept by
+               the worker, and the photograph drawn from them, pixel for
+               pixel its picture at twice the size; without the server the
+               same; a new version published keeps them too, and draws them
+               without the server
+  no-sharp-pictures  a screen of device pixel ratio 2 where the folder lacks
+               the pictures at twice the size: the page says so on its
+               console and the program runs, its photograph the normal
+               picture enlarged
 
 No case leaves an error on the page's console (but for the browser's own
 report of the missing file). Exits 0 when every check passed, 1 on the first
@@ -35,6 +50,7 @@ failure (the files are kept in $AMMETER_E2E_KEEP or a temporary folder), 77
 (skipped) where the browser, its driver or Selenium are missing.
 """
 
+import io
 import json
 import os
 import re
@@ -45,7 +61,8 @@ from harness.browser import BrowserSession, WebPupil, skip_without_browser
 from harness.core import Failure, report_failure_tail, run_session, stop, wait_for
 from harness.facts import build_fact
 from harness.pixels import plugged, screen_shown
-from harness.window import BUTTON1, BUTTON2, CALCULATOR_BUTTON
+from harness.pixels import Shot
+from harness.window import BUTTON1, BUTTON2, BUTTON4, CALCULATOR_BUTTON, TITLE_PHOTO
 
 # What the page's service worker keeps: whether one controls the page, and
 # its cache names with the files in each.
@@ -122,6 +139,9 @@ NO_SERVICE_WORKERS = "delete Navigator.prototype.serviceWorker;"
 REGISTER_REFUSED = ("ServiceWorkerContainer.prototype.register = function () {"
                     " return Promise.reject(new DOMException('refused by the test', 'SecurityError')); };")
 NOT_KEPT_NOTE = "Программа не сохранена для работы без сети"
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+# The page's note where the pictures at twice the size cannot be had.
+NO_SHARP_PICTURES_NOTE = "Рисунки для этого экрана не загрузились"
 
 
 class SiteSession(BrowserSession):
@@ -129,9 +149,12 @@ class SiteSession(BrowserSession):
     be stopped and started again on the same address (the service worker's
     origin)."""
 
-    def __init__(self, site, workdir):
+    def __init__(self, site, workdir, scale=1):
+        """scale: the screen's device pixel ratio, as Chromium emulates it."""
         self.original = site
-        super().__init__(os.path.join(workdir, "site"), workdir)
+        super().__init__(os.path.join(workdir, "site"), workdir,
+                         flags=(f"--force-device-scale-factor={scale}",) if scale != 1 else ())
+        self.scale = scale
         self.port = None
         self.errors_seen = 0
 
@@ -150,14 +173,35 @@ class SiteSession(BrowserSession):
 
     def requests(self):
         """What the server has answered so far: (status, path) for each request."""
+        return [(status, path) for status, _, path, _ in self.answers()]
+
+    def answers(self):
+        """What the server has answered so far: (status, encoding, path, bytes
+        of the body sent) for each request."""
         with open(os.path.join(self.workdir, "server.log")) as log:
-            return [(int(line.split()[0]), line.split()[2]) for line in log if line[:3].isdigit()]
+            return [(int(status), encoding, path, int(sent))
+                    for status, encoding, path, sent in (line.split() for line in log if line[:3].isdigit())]
 
     def worker(self):
         """The version and the files named in the folder's service worker."""
         text = open(os.path.join(self.site, "service-worker.js")).read()
         return (re.search(r'const VERSION = "([0-9a-f]+)";', text).group(1),
                 json.loads(re.search(r"const FILES = (\[.*?\]);", text).group(1)))
+
+    def on_demand(self):
+        """The files the folder's worker keeps only once a page has fetched them."""
+        text = open(os.path.join(self.site, "service-worker.js")).read()
+        return json.loads(re.search(r"const ON_DEMAND = (\[.*?\]);", text).group(1))
+
+    def shot_from_png(self, raw):
+        """On a screen of device pixel ratio 2 the harness reads the page in
+        its own pixels, one screen pixel of each two by two; raw keeps them all."""
+        if self.scale == 1:
+            return super().shot_from_png(raw)
+        from PIL import Image
+        image = Image.open(io.BytesIO(raw)).convert("RGB")
+        small = image.resize((image.width // self.scale, image.height // self.scale), Image.NEAREST)
+        return Shot(small.tobytes(), small.width, small.height, self.origin or (0, 0), raw)
 
     def no_new_console_errors(self, when, allowed=()):
         errors = self.console_errors()
@@ -171,10 +215,11 @@ class SiteSession(BrowserSession):
         and gives its value."""
         return self.js("return (async () => {" + script + "})();", *args)
 
-    def wait_until_kept(self, version):
+    def wait_until_kept(self, version, also=()):
         """Waits until the worker of version controls the page and its copy,
-        the only one, holds every file of the folder."""
+        the only one, holds every file of the folder, and also those."""
         _, files = self.worker()
+        files = files + list(also)
         state = []
 
         def only_this_copy():
@@ -215,10 +260,9 @@ def case_offline(s, pupil):
     program_runs(s, pupil, "a visit without the server")
 
 
-def case_new_version(s, pupil):
-    program_runs(s, pupil, "the first visit")
-    old_version, _ = s.worker()
-    s.wait_until_kept(old_version)
+def publish_new_version(s, pupil, old_version):
+    """A new version published: the page and its worker's version changed.
+    Gives the new version."""
     pupil.step("a new version published: the page and its worker's version changed")
     page = os.path.join(s.site, "index.html")
     text = open(page).read()
@@ -228,6 +272,14 @@ def case_new_version(s, pupil):
     worker = os.path.join(s.site, "service-worker.js")
     text = open(worker).read()
     open(worker, "w").write(text.replace(old_version, new_version))
+    return new_version
+
+
+def case_new_version(s, pupil):
+    program_runs(s, pupil, "the first visit")
+    old_version, _ = s.worker()
+    s.wait_until_kept(old_version)
+    new_version = publish_new_version(s, pupil, old_version)
     program_runs(s, pupil, "a visit with the server up")
     if s.js("return document.body.dataset.published") != "again":
         raise Failure("the page loaded with the server up is the old version")
@@ -242,6 +294,114 @@ def case_new_version(s, pupil):
     program_runs(s, pupil, "a visit with the server up again")
     if s.js("return document.body.dataset.published") != "again":
         raise Failure("the page loaded with the server up again is the old version")
+
+
+def first_visit(s, pupil, what, also_kept=()):
+    """The first visit, until the worker keeps the folder (and also_kept):
+    prints what the server sent, and checks that no file was sent whole
+    twice (the page by the folder's address, "/", and by its name alike).
+    Gives the server's answers."""
+    program_runs(s, pupil, what)
+    version, _ = s.worker()
+    s.wait_until_kept(version, also_kept)
+    answers = s.answers()
+    print(f"{what}, what the server sent (status, encoding, file, bytes of the body):")
+    for status, encoding, path, sent in answers:
+        print(f"  {status} {encoding:4} {path:32} {sent:>9}")
+    print(f"  in all {sum(sent for _, _, _, sent in answers)} bytes")
+    whole = ["/index.html" if path == "/" else path for status, _, path, _ in answers if status == 200]
+    twice = sorted({path for path in whole if whole.count(path) > 1})
+    if twice:
+        raise Failure(f"{what}: the server sent {twice} whole more than once")
+    return answers
+
+
+def title_photo(s):
+    """The title screen's photograph as the page shows it, in the screen's
+    own pixels (twice as many each way on a screen of device pixel ratio 2)."""
+    from PIL import Image
+    s.shot()
+    shot = Image.open(io.BytesIO(s.last_shot.raw)).convert("RGB")
+    width, height = Image.open(os.path.join(ASSETS, "Image2.png")).size
+    left, top = (s.scale * (origin + at) for origin, at in zip(s.origin, TITLE_PHOTO))
+    return shot.crop((left, top, left + s.scale * width, top + s.scale * height))
+
+
+def photo_is(s, pupil, file, what):
+    """The title screen shows the photograph as file holds it, pixel for pixel."""
+    from PIL import Image, ImageChops
+    pupil.show(BUTTON4, "title")
+    expected = Image.open(os.path.join(ASSETS, file)).convert("RGB")
+    differs = ImageChops.difference(title_photo(s), expected).getbbox()
+    if differs:
+        s.keep_last_shot("photo")
+        raise Failure(f"{what}: the title screen's photograph is not {file} pixel for pixel "
+                      f"(it differs within {differs})")
+
+
+def case_normal_screen(s, pupil):
+    answers = first_visit(s, pupil, "the first visit on a normal screen")
+    asked = sorted({path for _, _, path, _ in answers if path.lstrip("/") in s.on_demand()})
+    if asked:
+        raise Failure(f"a normal screen's visit fetched {asked}, which only a sharper screen draws")
+    photo_is(s, pupil, "Image2.png", "the first visit")
+    s.stop_server()
+    program_runs(s, pupil, "a visit without the server")
+    photo_is(s, pupil, "Image2.png", "a visit without the server")
+
+
+def case_sharp_screen(s, pupil):
+    on_demand = s.on_demand()
+    answers = first_visit(s, pupil, "the first visit on a screen of device pixel ratio 2", on_demand)
+    for file in on_demand:
+        sent = [(status, encoding) for status, encoding, path, _ in answers if path == "/" + file]
+        if (200, "br") not in sent:
+            raise Failure(f"{file} was not sent compressed with Brotli: {sent}")
+    photo_is(s, pupil, "Image2@2x.png", "the first visit")
+    s.stop_server()
+    program_runs(s, pupil, "a visit without the server")
+    photo_is(s, pupil, "Image2@2x.png", "a visit without the server")
+
+    s.restart_server()
+    old_version, _ = s.worker()
+    new_version = publish_new_version(s, pupil, old_version)
+    program_runs(s, pupil, "a visit with the new version published")
+    pupil.step("the new version's worker keeps its own copy, the pictures at twice the size in it")
+    s.wait_until_kept(new_version, on_demand)
+    s.stop_server()
+    program_runs(s, pupil, "a visit of the new version without the server")
+    if s.js("return document.body.dataset.published") != "again":
+        raise Failure("the page without the server is the old version")
+    photo_is(s, pupil, "Image2@2x.png", "a visit of the new version without the server")
+
+
+def case_no_sharp_pictures(s, pupil):
+    from PIL import Image, ImageChops, ImageStat
+    for file in s.on_demand():
+        for copy in (file, file + ".br", file + ".gz"):
+            os.remove(os.path.join(s.site, copy))
+    pupil.step("a screen of device pixel ratio 2, the folder without the pictures at twice the size")
+    s.open_page()
+    pupil.expect_equal(screen_shown, "title", "the title screen")
+
+    def noted():
+        s.read_console()
+        return any(NO_SHARP_PICTURES_NOTE in entry["message"] for entry in s.console)
+    wait_for(noted, "the page to note that the pictures at twice the size were not loaded")
+    pupil.step("the photograph is the normal picture, enlarged")
+    shown = title_photo(s)
+    normal = Image.open(os.path.join(ASSETS, "Image2.png")).convert("RGB")
+    sharp = Image.open(os.path.join(ASSETS, "Image2@2x.png")).convert("RGB")
+    if ImageChops.difference(shown, sharp).getbbox() is None:
+        raise Failure("the photograph is the picture at twice the size, which the folder does not have")
+    # Each two by two of the screen's pixels, averaged, is the normal picture's pixel, nearly.
+    difference = ImageStat.Stat(ImageChops.difference(shown.resize(normal.size, Image.BOX), normal)).mean
+    if max(difference) > 8:
+        s.keep_last_shot("photo")
+        raise Failure(f"the photograph is not the normal picture enlarged (mean difference {difference})")
+    pupil.show(BUTTON1, "procedure")
+    s.no_new_console_errors("without the pictures at twice the size", ("A bad HTTP response code (404)",
+                                                                        "status of 404"))
 
 
 def title_bars_are_the_programs(s, what):
@@ -350,7 +510,11 @@ def case_no_worker(s, pupil):
         raise Failure("a service worker was registered although none could be")
 
 
-CASES = {"offline": case_offline, "new-version": case_new_version, "app": case_app, "no-worker": case_no_worker}
+CASES = {"offline": case_offline, "new-version": case_new_version, "app": case_app, "no-worker": case_no_worker,
+         "normal-screen": case_normal_screen, "sharp-screen": case_sharp_screen,
+         "no-sharp-pictures": case_no_sharp_pictures}
+# The screen's device pixel ratio of each case that is not on a normal screen.
+SCALES = {"sharp-screen": 2, "no-sharp-pictures": 2}
 
 
 def main():
@@ -368,7 +532,7 @@ def main():
         session.save_console()
         report_failure_tail(failure, session, workdir)
 
-    return run_session(lambda workdir: SiteSession(site, workdir), run, report, f"{case} of the web app",
+    return run_session(lambda workdir: SiteSession(site, workdir, SCALES.get(case, 1)), run, report, f"{case} of the web app",
                        f"ammeter-web-site-{case}-", keep=os.environ.get("AMMETER_E2E_KEEP"))
 
 

@@ -36,7 +36,7 @@ set_tests_properties(web_random_walk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 # service worker for visits without the network, brought up to date when a
 # new version is published, its icon, manifest and title bars, and a page
 # that still works where no worker can be registered.
-foreach(case offline new-version app no-worker)
+foreach(case offline new-version app no-worker normal-screen sharp-screen no-sharp-pictures)
   add_test(NAME web_site_${case}
     COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_offline_test.py ${PROJECT_BINARY_DIR}/site ${case})
   set_tests_properties(web_site_${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

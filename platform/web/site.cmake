@@ -7,12 +7,17 @@
 # service worker, which keeps the folder for visits without the network,
 # named with the version of the folder, a digest of all its files. The .wasm,
 # the .js and the font are compressed beside themselves with gzip and Brotli,
-# for servers that send a file's pre-compressed copy.
+# for servers that send a file's pre-compressed copy. PICTURES_2X is the file
+# of the pictures at twice the size, which the page fetches only for a screen
+# that draws them and writes to PICTURES_2X_PATH of the program's files; it
+# is compressed too, and the worker keeps it only once a page has fetched it.
 get_filename_component(templates ${PAGE} DIRECTORY)
 set(wasm ${BUILD_DIR}/${PROGRAM}.wasm)
 file(SIZE ${wasm} WASM_BYTES)
 file(MAKE_DIRECTORY ${SITE})
-file(COPY ${BUILD_DIR}/${PROGRAM}.js ${wasm} DESTINATION ${SITE})
+get_filename_component(PICTURES_2X_FILE ${PICTURES_2X} NAME)
+file(SIZE ${PICTURES_2X} PICTURES_2X_BYTES)
+file(COPY ${BUILD_DIR}/${PROGRAM}.js ${wasm} ${PICTURES_2X} DESTINATION ${SITE})
 # The page's background, also the installed app's while it starts.
 set(BACKGROUND "#d8d8d8")
 
@@ -48,7 +53,7 @@ get_filename_component(FONT_FILE ${FONT} NAME)
 configure_file(${FONT} ${SITE}/${FONT_FILE} COPYONLY)
 get_filename_component(font_extension ${FONT} LAST_EXT)
 string(TOLOWER "${font_extension}" font_extension)
-set(compressed ${PROGRAM}.wasm ${PROGRAM}.js)
+set(compressed ${PROGRAM}.wasm ${PROGRAM}.js ${PICTURES_2X_FILE})
 if(font_extension STREQUAL ".woff2")
   set(FONT_FORMAT woff2)
 elseif(font_extension STREQUAL ".woff")
@@ -72,9 +77,12 @@ set(MANIFEST manifest.webmanifest)
 configure_file(${templates}/${MANIFEST}.in ${SITE}/${MANIFEST} @ONLY)
 configure_file(${PAGE} ${SITE}/index.html @ONLY)
 
+# The files the worker keeps at once, and those it keeps once a page has
+# fetched them (a screen of device pixel ratio 1 never does).
 set(kept index.html ${PROGRAM}.js ${PROGRAM}.wasm ${MANIFEST} ${icon_files} ${FONT_FILE})
+set(on_demand ${PICTURES_2X_FILE})
 set(digests "")
-foreach(file ${kept})
+foreach(file ${kept} ${on_demand})
   file(SHA256 ${SITE}/${file} digest)
   string(APPEND digests "${digest}  ${file}\n")
 endforeach()
@@ -82,6 +90,8 @@ string(SHA256 VERSION "${digests}")
 string(SUBSTRING ${VERSION} 0 16 VERSION)
 list(JOIN kept "\", \"" FILES)
 set(FILES "[\"${FILES}\"]")
+list(JOIN on_demand "\", \"" ON_DEMAND)
+set(ON_DEMAND "[\"${ON_DEMAND}\"]")
 configure_file(${templates}/service-worker.js.in ${SITE}/service-worker.js @ONLY)
 
 foreach(file ${compressed})

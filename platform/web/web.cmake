@@ -2,7 +2,9 @@
 # CMakeLists.txt when the compiler is Emscripten): the same program, linked
 # into ammeter-lab.js and ammeter-lab.wasm, and the folder a web server
 # publishes, site/, with the program's own page (index.html), the script, the
-# .wasm, and the gzip and Brotli copies of both beside them.
+# .wasm, the file of the pictures at twice the size, which the page fetches
+# only for a screen that draws them, and the gzip and Brotli copies of all
+# three beside them.
 
 # The fonts, compiled in (platform_setup_web.cpp registers every one of them).
 # Liberation Sans, regular, bold and italic, has Arial's metrics; the web
@@ -199,12 +201,14 @@ function(ammeter_web_program target site)
       -DBUILD_DIR=$<TARGET_FILE_DIR:${target}> -DSITE=${site} -DENTRY=${AMMETER_WEB_ENTRY}
       -DPAGE=${web}/index.html.in -DTITLE=${AMMETER_PRODUCT_NAME} -DDESCRIPTION=${PROJECT_DESCRIPTION}
       -DASSETS=${assets} -DFONT=${font} -DGZIP=${AMMETER_GZIP} -DBROTLI=${AMMETER_BROTLI}
+      -DPICTURES_2X=${AMMETER_PICTURES_2X_DATA} -DPICTURES_2X_PATH=${AMMETER_PICTURES_2X_PATH}
       -P ${web}/site.cmake
     DEPENDS ${target} ${web}/site.cmake ${web}/index.html.in ${web}/manifest.webmanifest.in
-      ${web}/service-worker.js.in ${web}/scale_icon.py ${font}
+      ${web}/service-worker.js.in ${web}/scale_icon.py ${font} ${AMMETER_PICTURES_2X_DATA}
       ${assets}/icon48.png ${assets}/icon48@2x.png ${assets}/icon256.png
     COMMENT "Writing the published folder ${site}"
     VERBATIM)
   add_custom_target(${target}-site ALL DEPENDS ${site}/index.html ${site}/service-worker.js)
+  add_dependencies(${target}-site ammeter_pictures_2x_file)
 endfunction()
 ammeter_web_program(ammeter-lab ${PROJECT_BINARY_DIR}/site)

@@ -33,6 +33,9 @@ def centre(left, top, width, height):
     return (left + width // 2, top + height // 2)
 
 
+# The ammeter photograph on the title screen (Image2), its top-left corner.
+TITLE_PHOTO = (93, 117)
+
 # Strip buttons.
 BUTTON4 = centre(5, 630, 120, 28)    # "Заставка"
 BUTTON1 = centre(141, 630, 140, 28)  # "Ход работы"

@@ -9,7 +9,8 @@ that has the file already is answered "not modified".
 
 PORT 0 (the default) takes a free port. Prints the page's address on its
 first line, then serves until it is ended, writing one line for each request
-on the standard error: the status, the encoding sent and the path asked for.
+on the standard error: the status, the encoding sent, the path asked for and
+the bytes of the body sent.
 """
 
 import http.server
@@ -31,8 +32,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def log_answer(self, status, encoding=None):
-        sys.stderr.write(f"{status} {encoding or '-'} {self.path}\n")
+    def log_answer(self, status, encoding=None, sent=0):
+        sys.stderr.write(f"{status} {encoding or '-'} {self.path} {sent}\n")
         sys.stderr.flush()
 
     def do_GET(self):
@@ -66,7 +67,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return
         with open(sent, "rb") as f:
             body = f.read()
-        self.log_answer(200, encoding)
+        self.log_answer(200, encoding, len(body) if with_body else 0)
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
         if encoding:
