@@ -63,3 +63,15 @@ add_test(NAME web_firefox_nested_switch-up
   COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_nested_test.py
     ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} switch-up firefox)
 set_tests_properties(web_firefox_nested_switch-up PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# The whole lab by touch, as on a whiteboard or a tablet
+# (tests/web_touch_test.py): a table of taps with the states they end in,
+# and a tap during the swing, in each engine.
+foreach(engine chromium firefox)
+  foreach(scenario taps swing-switch swing-box)
+    add_test(NAME web_touch_${engine}_${scenario}
+      COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_touch_test.py
+        ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario} ${engine})
+    set_tests_properties(web_touch_${engine}_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  endforeach()
+endforeach()
