@@ -403,6 +403,11 @@ private:
         set_attribute(key_input_, "aria-checked",
                       role == QAccessible::CheckBox ? (state.checked ? "true" : "false") : "");
         set_attribute(key_input_, "aria-disabled", state.disabled ? "true" : "");
+        // A tablet opens its on-screen keyboard for the field that has the
+        // page's focus: for an answer field the keyboard of numbers with the
+        // decimal separator, and none at all for a button or a key box, which
+        // hold the page's focus in this same field.
+        set_attribute(key_input_, "inputmode", role == QAccessible::EditableText ? "decimal" : "none");
         // The field's text and caret, which the platform writes there only
         // when the field takes the focus, and no text at all for another
         // control (the last field's would be read out as its value). The
@@ -429,6 +434,9 @@ private:
         } else if (!key_input_.isUndefined()) {
             describe_key_input(nullptr);
         }
+        if (now && !in_page_) {
+            focus_key_input_anew(now);
+        }
         if (!in_page_ || !now) {
             return;
         }
@@ -444,6 +452,30 @@ private:
                 options.set("preventScroll", true);
                 element.call<void>("focus", options);
             }
+        }, Qt::QueuedConnection);
+    }
+
+    // A tablet opens its on-screen keyboard when a text field takes the
+    // page's focus, not when the field that has it already becomes another
+    // kind: the platform's field keeps the page's focus from a button to an
+    // answer field, so it is focused anew once it has become the answer
+    // field (its input mode written), while the tap that focused the answer
+    // field still counts as the pupil's.
+    void focus_key_input_anew(QWidget* now)
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(now);
+        if (key_input_.isUndefined() || !iface || iface->role() != QAccessible::EditableText) {
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, widget = QPointer<QWidget>(now)] {
+            if (in_page_ || composing_ || !widget || !widget->hasFocus() ||
+                !val::global("document")["activeElement"].strictlyEquals(key_input_)) {
+                return;
+            }
+            val options = val::object();
+            options.set("preventScroll", true);
+            key_input_.call<void>("blur");
+            key_input_.call<void>("focus", options);
         }, Qt::QueuedConnection);
     }
 

@@ -90,12 +90,18 @@ protected:
             // the text then goes where the focus has gone with them.
             QWindowSystemInterface::flushWindowSystemEvents();
             QObject* focus = QGuiApplication::focusObject();
-            if (!a_stack_is_set_aside() && focus && focus != receiver) {
+            if (!a_stack_is_set_aside() && kept_.empty() && focus && focus != receiver) {
                 QCoreApplication::sendEvent(focus, event);
                 return true;
             }
         }
-        if (!a_stack_is_set_aside()) {
+        // Once events are kept, the ones that come after them wait behind
+        // them until they are handed on, even where no stack is set aside any
+        // more: a finger's release that came as the loop woke would reach the
+        // message box's button before its press, still kept, and the button
+        // would stay pressed. What a handed-on event sends on its way goes on
+        // at once.
+        if (!a_stack_is_set_aside() && (kept_.empty() || handing_on_)) {
             return false;
         }
         keep(receiver, *event);

@@ -108,6 +108,7 @@ class PageSession:
         self.step = "starting"
         self.console = []   # the page's console entries so far, as the engine gives them
         self.saved = 0      # how many of them app.log has
+        self.touch = False  # the page sees a touch screen (set before start)
 
     def open_page(self, expected="running"):
         """Loads the page and waits until the program runs in it (or the page
@@ -197,6 +198,10 @@ class BrowserSession(PageSession):
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_script_timeout(WAIT_S)
+        if self.touch:
+            # A tablet's screen: the page finds touch points
+            # (navigator.maxTouchPoints) and gets touch events.
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def navigate(self):
         self.driver.get(self.address)
@@ -255,6 +260,20 @@ class BrowserSession(PageSession):
         else:
             actions.pointer_action.context_click()
         actions.perform()
+
+    def tap(self, point):
+        """A finger's tap at the point of the main window's client area: a
+        touch that starts and ends there at once, as the DevTools protocol
+        hands a touch screen's input to the page."""
+        self.assert_running()
+        x, y = self.origin[0] + point[0], self.origin[1] + point[1]
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def insert_text(self, text):
+        """Text as an on-screen keyboard or an input method hands it to the
+        focused element: input events, no keys."""
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
 
     KEYS = {"End": "END", "BackSpace": "BACKSPACE", "Return": "ENTER", "Home": "HOME",
             "Tab": "TAB", "Escape": "ESCAPE", "space": "SPACE"}

@@ -154,9 +154,14 @@ def skip_without_firefox():
         skip(f"the websocket client is not installed for this Python (python3-websocket, {PACKAGES})")
 
 
-def write_prefs(profile):
+# The prefs of a touch screen: the page gets touch events and finds touch
+# points (navigator.maxTouchPoints), as on a tablet.
+TOUCH_PREFS = {"dom.w3c_touch_events.enabled": 1, "dom.maxtouchpoints.testing.value": 5}
+
+
+def write_prefs(profile, touch=False):
     with open(os.path.join(profile, "user.js"), "w") as f:
-        for name, value in PREFS.items():
+        for name, value in {**PREFS, **(TOUCH_PREFS if touch else {})}.items():
             f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
 
 
@@ -281,7 +286,7 @@ class FirefoxSession(PageSession):
         workdir = os.path.abspath(self.workdir)
         profile = os.path.join(workdir, "profile")
         os.makedirs(profile)
-        write_prefs(profile)
+        write_prefs(profile, self.touch)
         home = os.path.join(workdir, "home")
         os.makedirs(home)
         # MOZ_DISABLE_NONLOCAL_CONNECTIONS: Firefox refuses every connection
@@ -432,6 +437,16 @@ class FirefoxSession(PageSession):
             {"type": "pointerMove", "x": x, "y": y, "origin": "viewport"},
             {"type": "pointerDown", "button": BUTTONS[button]},
             {"type": "pointerUp", "button": BUTTONS[button]}]})
+
+    def tap(self, point):
+        """A finger's tap at the point of the main window's client area:
+        WebDriver's touch pointer, down and up at once."""
+        self.assert_running()
+        x, y = self.origin[0] + point[0], self.origin[1] + point[1]
+        self.perform({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"}, "actions": [
+            {"type": "pointerMove", "x": x, "y": y, "origin": "viewport"},
+            {"type": "pointerDown", "button": 0},
+            {"type": "pointerUp", "button": 0}]})
 
     def press(self, values):
         actions = []
