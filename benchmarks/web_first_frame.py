@@ -40,13 +40,24 @@ PAGES = {
     "the bare window": ("bare-site", "?BARE_WINDOW_WIDGETS=1"),
 }
 
-# Notes the moment of the first frame: Qt's web platform draws a window by
+# Notes the moments the .wasm is compiled and instantiated, and that of the
+# first frame: Qt's web platform draws a window by
 # putting its backing store's picture into the window's 2D canvas
 # (putImageData). A copy of that first picture is kept, since the platform
 # puts its later frames from the same ImageData. Runs before the page's own
 # script.
 FIRST_FRAME_PROBE = """
 window.__firstFrame = null;
+window.__phases = {};
+for (const step of ["compile", "instantiate"]) {
+  const original = WebAssembly[step];
+  WebAssembly[step] = function (...args) {
+    return original.apply(this, args).then((result) => {
+      window.__phases[step] = window.__phases[step] || performance.now();
+      return result;
+    });
+  };
+}
 const putImageData = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
   const result = putImageData.call(this, image, ...rest);
@@ -76,16 +87,26 @@ return [canvas.toDataURL('image/png'), picture.width, picture.height, drawn];
 """
 
 
+# The moments of one load, in ms from the navigation's start, in their order.
+PHASES = ("downloaded", "compiled", "instantiated", "first frame")
+MOMENTS = """
+const wasm = performance.getEntriesByType('resource').find(e => /\\.wasm$/.test(e.name));
+return [wasm ? wasm.responseEnd : null, window.__phases.compile, window.__phases.instantiate,
+        window.__firstFrame];
+"""
+
+
 def measure(site, query, workdir):
-    """(first frame in ms, bytes transferred, the first picture as PNG bytes,
-    its size) of one load of the page in a new profile."""
+    """({phase: ms} of PHASES, bytes transferred, the first picture as PNG
+    bytes, its size) of one load of the page in a new profile."""
     session = BrowserSession(site, workdir)
     session.start()
     try:
         session.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_FRAME_PROBE})
         session.driver.get(session.address + query)
-        first = wait_for(lambda: (v := session.driver.execute_script("return window.__firstFrame")) and v > 0 and v,
-                         "the first frame")
+        wait_for(lambda: (v := session.driver.execute_script("return window.__firstFrame")) and v > 0,
+                 "the first frame")
+        moments = dict(zip(PHASES, session.driver.execute_script(MOMENTS)))
         transferred = session.driver.execute_script(
             "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
             ".reduce((sum, e) => sum + e.transferSize, 0);")
@@ -94,7 +115,7 @@ def measure(site, query, workdir):
             raise Failure(f"the first frame drawn of {site}{query} ({width} x {height}) is blank: only the white "
                           "background")
         png = base64.b64decode(address.split(",", 1)[1])
-        return first, transferred, png, (width, height)
+        return moments, transferred, png, (width, height)
     finally:
         session.cleanup()
 
@@ -115,24 +136,23 @@ def main():
         for name in order:
             folder, query = PAGES[name]
             with tempfile.TemporaryDirectory(prefix="ammeter-web-bench-") as workdir:
-                first, transferred, png, size = measure(os.path.join(build, folder), query, workdir)
-            results[name].append((first, transferred))
+                moments, transferred, png, size = measure(os.path.join(build, folder), query, workdir)
+            results[name].append((moments, transferred))
             if run == 0:
                 path = os.path.join(frames_dir, folder + ".png")
                 with open(path, "wb") as f:
                     f.write(png)
                 print(f"{name}: first frame {size[0]} x {size[1]}, saved as {path}")
-    medians = {}
     for name, values in results.items():
-        frames = [v[0] for v in values]
-        sent = [v[1] for v in values]
-        medians[name] = statistics.median(frames)
-        print(f"{name}: first frame {medians[name]:.0f} ms (of {', '.join(f'{v:.0f}' for v in frames)}), "
-              f"{statistics.median(sent) / 1e6:.2f} MB transferred")
-    program, bare = (medians[name] for name in PAGES)
-    pairs = zip(*([v[0] for v in results[name]] for name in PAGES))
-    print(f"the program's first frame against the bare window's: {program / bare:.2f} x "
-          f"(run by run: {', '.join(f'{p / b:.2f}' for p, b in pairs)})")
+        frames = [moments["first frame"] for moments, _ in values]
+        steps = ", ".join(f"{phase} {statistics.median(m[phase] for m, _ in values):.0f}"
+                          for phase in PHASES[:-1] if all(m[phase] is not None for m, _ in values))
+        print(f"{name}: first frame {statistics.median(frames):.0f} ms (of {', '.join(f'{v:.0f}' for v in frames)}; "
+              f"medians: {steps}), {statistics.median(sent for _, sent in values) / 1e6:.2f} MB transferred")
+    program, bare = ([moments["first frame"] for moments, _ in results[name]] for name in PAGES)
+    print(f"the program's first frame against the bare window's: "
+          f"{statistics.median(program) / statistics.median(bare):.2f} x "
+          f"(run by run: {', '.join(f'{p / b:.2f}' for p, b in zip(program, bare))})")
     return 0
 
 
