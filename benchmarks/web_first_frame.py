@@ -11,8 +11,11 @@ profile: the bytes transferred (the page, the script and the .wasm as the
 server sends them, Brotli where the browser accepts it) and the milliseconds
 from the navigation's start to the first frame the program draws (the first
 picture the web platform puts into a window's canvas, then the frame it is
-presented in). Prints the medians and the program's first frame against the
-bare window's.
+presented in), and on the way the moments the .wasm has been downloaded,
+compiled and instantiated and the first picture put in (drawn). Prints the
+medians and the program's first frame against the bare window's. The bare
+window is built into BUILD_WEB/bare-site/ once the folder is configured with
+-DAMMETER_BENCHMARKS=ON (README.md, «В браузере», tells how).
 
 The bare window is the one with one button and one label, the same yardstick
 as on the desktop (BARE_WINDOW_WIDGETS=1, given through the page's query
@@ -40,12 +43,12 @@ PAGES = {
     "the bare window": ("bare-site", "?BARE_WINDOW_WIDGETS=1"),
 }
 
-# Notes the moments the .wasm is compiled and instantiated, and that of the
-# first frame: Qt's web platform draws a window by
-# putting its backing store's picture into the window's 2D canvas
-# (putImageData). A copy of that first picture is kept, since the platform
-# puts its later frames from the same ImageData. Runs before the page's own
-# script.
+# Notes the moments the .wasm is compiled and instantiated, and those of the
+# first frame: Qt's web platform draws a window by putting its backing
+# store's picture into the window's 2D canvas (putImageData), in an animation
+# frame's callback, and the picture is on the screen by the next frame. A
+# copy of that first picture is kept, since the platform puts its later
+# frames from the same ImageData. Runs before the page's own script.
 FIRST_FRAME_PROBE = """
 window.__firstFrame = null;
 window.__phases = {};
@@ -63,6 +66,7 @@ CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
   const result = putImageData.call(this, image, ...rest);
   if (window.__firstFrame === null) {
     window.__firstFrame = -1;
+    window.__phases.drawn = performance.now();
     window.__firstPicture = new ImageData(new Uint8ClampedArray(image.data), image.width, image.height);
     requestAnimationFrame(() => { window.__firstFrame = performance.now(); });
   }
@@ -88,11 +92,11 @@ return [canvas.toDataURL('image/png'), picture.width, picture.height, drawn];
 
 
 # The moments of one load, in ms from the navigation's start, in their order.
-PHASES = ("downloaded", "compiled", "instantiated", "first frame")
+PHASES = ("downloaded", "compiled", "instantiated", "drawn", "first frame")
 MOMENTS = """
 const wasm = performance.getEntriesByType('resource').find(e => /\\.wasm$/.test(e.name));
 return [wasm ? wasm.responseEnd : null, window.__phases.compile, window.__phases.instantiate,
-        window.__firstFrame];
+        window.__phases.drawn, window.__firstFrame];
 """
 
 
