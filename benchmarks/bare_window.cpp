@@ -14,6 +14,11 @@
 // With AMMETER_EXIT_AFTER_FIRST_FRAME=1 it prints the milliseconds from its
 // process start to its first paint and exits there; first_frame measures the
 // same moment from outside, and this figure lets one check that it does.
+//
+// Where the program's platform sets its main window up (a web page: the font
+// compiled in, no frame), the bare window's is set up the same way
+// (bare_window_platform.h); in a web page the settings above are the page's
+// query parameters.
 
 #include <QApplication>
 #include <QLabel>
@@ -34,6 +39,7 @@
 #endif
 
 #include "app/build_facts.h"
+#include "bare_window_platform.h"
 
 namespace {
 
@@ -132,7 +138,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bare_window"));
+    prepare_bare_window_platform();
     BareWindow window;
+    prepare_bare_window(window);
     window.show();
     return QApplication::exec();
 }
