@@ -55,9 +55,8 @@
 // field takes the focused control's role, name, description and state; it
 // stays a field, named as the field, when a field has the focus. The labels'
 // read-only text areas are made plain text, which a screen reader reads as
-// such: without a role of their own (a paragraph where the label has a
-// description), and unavailable, so that the browser does not keep them as
-// fields.
+// such: paragraphs of their text, unavailable, so that the browser does not
+// keep them as fields.
 //
 // What the platform leaves out is put in from the same accessibility events,
 // once the event loop is free again: the check boxes' and the fields' names
@@ -332,11 +331,14 @@ private:
             break;
         case QAccessible::StaticText:
             // Unavailable first: the browser takes the role when it is set,
-            // and keeps a field that can take the focus as a field. A label
-            // with a description is a paragraph of its text: the browser
-            // keeps an element with a description in a role of its own.
+            // and keeps a field that can take the focus as a field. A
+            // paragraph of the label's text, not an element without a role:
+            // Chromium keeps an element with a description in a role of its
+            // own, and Firefox keeps a text area without a role as a field
+            // while it is marked shown (aria-hidden="false") and drops its
+            // text once it is not.
             set_attribute(element, "disabled", "true");
-            set_attribute(element, "role", iface->text(QAccessible::Description).isEmpty() ? "none" : "paragraph");
+            set_attribute(element, "role", "paragraph");
             break;
         case QAccessible::EditableText:
             set_text(element, "value", utf8(iface->text(QAccessible::Value)));

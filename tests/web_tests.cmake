@@ -74,3 +74,11 @@ foreach(engine chromium firefox)
       ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} taps ${engine})
   set_tests_properties(web_touch_${engine}_taps PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
+# What a screen reader finds of the page in Firefox
+# (tests/web_firefox_accessibility_test.py): Firefox's accessibility tree as
+# it presents it on a desktop's accessibility bus, read over AT-SPI, on each
+# screen and as the pupil and the screen reader work the bench.
+add_test(NAME web_firefox_accessibility
+  COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_firefox_accessibility_test.py
+    ${PROJECT_BINARY_DIR}/site)
+set_tests_properties(web_firefox_accessibility PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

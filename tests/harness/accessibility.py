@@ -49,7 +49,8 @@ ROOT_PATH = "/org/a11y/atspi/accessible/root"
 # AT-SPI roles by their names (the names that libatspi gives them; a
 # toolkit's own GetRoleName may word them otherwise).
 ROLES = {2: "alert", 7: "check box", 16: "dialog", 20: "filler", 23: "frame", 27: "image", 29: "label",
-         39: "panel", 43: "push button", 61: "text", 75: "application", 101: "notification"}
+         39: "panel", 43: "push button", 54: "status bar", 61: "text", 73: "paragraph", 75: "application",
+         79: "entry", 85: "section", 95: "document web", 101: "notification"}
 
 # AT-SPI states, by their bit in the state set.
 STATE_ACTIVE = 1

@@ -159,9 +159,9 @@ def skip_without_firefox():
 TOUCH_PREFS = {"dom.w3c_touch_events.enabled": 1, "dom.maxtouchpoints.testing.value": 5}
 
 
-def write_prefs(profile, touch=False):
+def write_prefs(profile, more=None):
     with open(os.path.join(profile, "user.js"), "w") as f:
-        for name, value in {**PREFS, **(TOUCH_PREFS if touch else {})}.items():
+        for name, value in {**PREFS, **(more or {})}.items():
             f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
 
 
@@ -258,9 +258,14 @@ class FirefoxSession(PageSession):
 
     KEYS = KEYS
 
-    def __init__(self, site, workdir, flags=()):
+    def __init__(self, site, workdir, flags=(), accessible=False):
+        """accessible: Firefox runs with a desktop's session bus and
+        accessibility bus beside it (harness.accessibility), accessibility
+        on, and presents its tree there to an assistive tool (self.atspi)."""
         super().__init__(site, workdir, flags)
+        self.accessible = accessible
         self.display = None
+        self.atspi = None
         self.firefox = None
         self.bidi = None
         self.context = None
@@ -269,8 +274,17 @@ class FirefoxSession(PageSession):
         skip_without_firefox()
         self.start_server()
 
-        self.display = Session(None, self.workdir)
-        self.display.start_xvfb(SCREEN)
+        if self.accessible:
+            from .accessibility import AccessibleSession
+            self.display = AccessibleSession(None, self.workdir)
+            self.display.check_tools()
+            self.display.start_xvfb(SCREEN)
+            self.display.start_buses()
+            self.display.enable_accessibility()
+            self.atspi = self.display.atspi
+        else:
+            self.display = Session(None, self.workdir)
+            self.display.start_xvfb(SCREEN)
         self.start_firefox()
         url = wait_for(self.listening, "Firefox's remote agent to listen")
         self.bidi = Bidi(url + "/session", self.firefox, self.firefox_log)
@@ -286,18 +300,29 @@ class FirefoxSession(PageSession):
         workdir = os.path.abspath(self.workdir)
         profile = os.path.join(workdir, "profile")
         os.makedirs(profile)
-        write_prefs(profile, self.touch)
+        more = dict(TOUCH_PREFS) if self.touch else {}
+        # Accessibility left on where the session asks for it (the profile never turns it off).
+        if self.accessible:
+            more["accessibility.force_disabled"] = 0
+        write_prefs(profile, more)
         home = os.path.join(workdir, "home")
-        os.makedirs(home)
+        os.makedirs(home, exist_ok=True)  # the accessible session's home, made with its buses
         # MOZ_DISABLE_NONLOCAL_CONNECTIONS: Firefox refuses every connection
         # beyond this machine's loopback, and takes the profile's server for
         # its remote settings.
         env = dict(self.display.env, HOME=home, MOZ_CRASHREPORTER_DISABLE="1", MOZ_CRASHREPORTER_SHUTDOWN="1",
                    MOZ_DISABLE_NONLOCAL_CONNECTIONS="1")
-        # No session bus: not the desktop's this runs from, nor one that GLib
-        # would start for it (and leave behind), nor the accessibility bus.
-        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(workdir, "no-session-bus")
-        env["NO_AT_BRIDGE"] = "1"
+        if self.accessible:
+            # The session's own buses; GNOME_ACCESSIBILITY turns Firefox's
+            # accessibility on at its start, as a screen reader running does.
+            env["GNOME_ACCESSIBILITY"] = "1"
+            env.pop("NO_AT_BRIDGE", None)
+        else:
+            # No session bus: not the desktop's this runs from, nor one that
+            # GLib would start for it (and leave behind), nor the
+            # accessibility bus.
+            env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(workdir, "no-session-bus")
+            env["NO_AT_BRIDGE"] = "1"
         for name in ("WAYLAND_DISPLAY", "MOZ_HEADLESS", "QT_QPA_PLATFORM"):
             env.pop(name, None)
         self.firefox_log = os.path.join(self.workdir, "firefox.log")
@@ -447,6 +472,18 @@ class FirefoxSession(PageSession):
             {"type": "pointerMove", "x": x, "y": y, "origin": "viewport"},
             {"type": "pointerDown", "button": 0},
             {"type": "pointerUp", "button": 0}]})
+
+    def real_click(self, point):
+        """A click of the X server's pointer at a point of the program's
+        window: it moves Firefox's own focus into the page too, as a
+        pupil's click does (WebDriver's clicks reach the page alone, and
+        the focus stays where it was, at first in the address bar)."""
+        self.assert_running()
+        screen = self.js("return [mozInnerScreenX, mozInnerScreenY];")
+        x, y = (round(screen[axis] + self.origin[axis] + point[axis]) for axis in (0, 1))
+        window = self.display.run("xdotool", "search", "--onlyvisible", "--pid", str(self.firefox.pid)).split()[0]
+        self.display.run("xdotool", "windowfocus", "--sync", window)
+        self.display.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def press(self, values):
         actions = []
