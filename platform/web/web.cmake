@@ -142,7 +142,7 @@ find_program(AMMETER_BROTLI brotli REQUIRED)
 # nearly every function for one, which doubles the code. The parts below
 # never call anything that could wait: they neither send events nor emit
 # signals, so no handler of the program runs under them. They are left as
-# they are (a quarter of the code Asyncify adds; the names are the .wasm's,
+# they are (over half of the code Asyncify would add; the names are the .wasm's,
 # with * for any text). A name listed wrongly would break the program when
 # an event loop waits under it: a build with
 # -DAMMETER_WEB_ASYNCIFY_CHECKS=ON checks after each call in a function that
