@@ -13,7 +13,9 @@ Chromium allows service workers on 127.0.0.1, the local machine.
   offline      after one visit the server is stopped: the page loads again
                from the service worker's copy, its progress bar at the
                whole, and the lab runs (the title screen, a screen button);
-               the copy holds every file of the folder, the .wasm decoded
+               the copy holds every file of the folder, the .wasm decoded; the
+               manifest's largest icon, which the worker keeps only once asked
+               for, is kept when fetched through it and loads without the server
   new-version  a new version published (a changed page, its worker's version
                changed): a load with the server up shows it; the new worker
                replaces the old copy with its own, and without the server
@@ -30,7 +32,8 @@ Chromium allows service workers on 127.0.0.1, the local machine.
                still starts the program
   normal-screen  a first visit on a screen of device pixel ratio 1: what is
                fetched (printed, each file with the bytes sent), never the
-               pictures at twice the size, the big files sent whole once;
+               pictures at twice the size nor the manifest's largest icon, the
+               big files sent whole once;
                the title screen's photograph is its picture pixel for pixel;
                without the server it loads and draws the same
   sharp-screen a first visit on a screen of device pixel ratio 2: the
@@ -193,6 +196,11 @@ class SiteSession(BrowserSession):
         text = open(os.path.join(self.site, "service-worker.js")).read()
         return json.loads(re.search(r"const ON_DEMAND = (\[.*?\]);", text).group(1))
 
+    def when_asked(self):
+        """The files the folder's worker keeps only once the browser has asked for them through it."""
+        text = open(os.path.join(self.site, "service-worker.js")).read()
+        return json.loads(re.search(r"const WHEN_ASKED = (\[.*?\]);", text).group(1))
+
     def shot_from_png(self, raw):
         """On a screen of device pixel ratio 2 the harness reads the page in
         its own pixels, one screen pixel of each two by two; raw keeps them all."""
@@ -256,8 +264,15 @@ def case_offline(s, pupil):
     size = os.path.getsize(os.path.join(s.site, "ammeter-lab.wasm"))
     if wasm != [size, None]:
         raise Failure(f"the kept .wasm is {wasm} (length, encoding), not the {size} bytes of the file, decoded")
+    pupil.step("the files kept only once asked for: fetched through the worker, then kept")
+    when_asked = s.when_asked()
+    fetched = s.run_async(IMAGE_SIZES_SCRIPT, when_asked)
+    s.wait_until_kept(version, when_asked)
     s.stop_server()
     program_runs(s, pupil, "a visit without the server")
+    offline = s.run_async(IMAGE_SIZES_SCRIPT, when_asked)
+    if offline != fetched:
+        raise Failure(f"without the server {when_asked} are {offline}, not {fetched} as fetched with it")
 
 
 def publish_new_version(s, pupil, old_version):
@@ -341,9 +356,10 @@ def photo_is(s, pupil, file, what):
 
 def case_normal_screen(s, pupil):
     answers = first_visit(s, pupil, "the first visit on a normal screen")
-    asked = sorted({path for _, _, path, _ in answers if path.lstrip("/") in s.on_demand()})
+    asked = sorted({path for _, _, path, _ in answers if path.lstrip("/") in s.on_demand() + s.when_asked()})
     if asked:
-        raise Failure(f"a normal screen's visit fetched {asked}, which only a sharper screen draws")
+        raise Failure(f"a normal screen's visit fetched {asked}, which only a sharper screen draws "
+                      "or only installing the app wants")
     photo_is(s, pupil, "Image2.png", "the first visit")
     s.stop_server()
     program_runs(s, pupil, "a visit without the server")

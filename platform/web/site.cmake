@@ -77,12 +77,17 @@ set(MANIFEST manifest.webmanifest)
 configure_file(${templates}/${MANIFEST}.in ${SITE}/${MANIFEST} @ONLY)
 configure_file(${PAGE} ${SITE}/index.html @ONLY)
 
-# The files the worker keeps at once, and those it keeps once a page has
-# fetched them (a screen of device pixel ratio 1 never does).
+# The files the worker keeps at once; those it keeps once a page has fetched
+# them (a screen of device pixel ratio 1 never does); and those it keeps once
+# the browser has asked for them through it: the manifest's largest icon,
+# which only installing the app wants (the browser's check that the page can
+# be installed takes the 192 px one), so that no first visit downloads it.
+set(when_asked icon512.png)
 set(kept index.html ${PROGRAM}.js ${PROGRAM}.wasm ${MANIFEST} ${icon_files} ${FONT_FILE})
+list(REMOVE_ITEM kept ${when_asked})
 set(on_demand ${PICTURES_2X_FILE})
 set(digests "")
-foreach(file ${kept} ${on_demand})
+foreach(file ${kept} ${on_demand} ${when_asked})
   file(SHA256 ${SITE}/${file} digest)
   string(APPEND digests "${digest}  ${file}\n")
 endforeach()
@@ -92,6 +97,8 @@ list(JOIN kept "\", \"" FILES)
 set(FILES "[\"${FILES}\"]")
 list(JOIN on_demand "\", \"" ON_DEMAND)
 set(ON_DEMAND "[\"${ON_DEMAND}\"]")
+list(JOIN when_asked "\", \"" WHEN_ASKED)
+set(WHEN_ASKED "[\"${WHEN_ASKED}\"]")
 configure_file(${templates}/service-worker.js.in ${SITE}/service-worker.js @ONLY)
 
 foreach(file ${compressed})

@@ -142,7 +142,7 @@ find_program(AMMETER_BROTLI brotli REQUIRED)
 # nearly every function for one, which doubles the code. The parts below
 # never call anything that could wait: they neither send events nor emit
 # signals, so no handler of the program runs under them. They are left as
-# they are (a quarter of the code Asyncify adds; the names are the .wasm's,
+# they are (over half of the code Asyncify would add; the names are the .wasm's,
 # with * for any text). A name listed wrongly would break the program when
 # an event loop waits under it: a build with
 # -DAMMETER_WEB_ASYNCIFY_CHECKS=ON checks after each call in a function that
@@ -169,7 +169,33 @@ set(AMMETER_WEB_ASYNCIFY_REMOVE
   QString::* QStringView::* QByteArray::* QArrayData::* QLocale*
   QRegularExpression* QUnicodeTables::* QUtf8* QUtf16* QUtf32*
   QStringConverter* QCborValue* QJson* QUrl* QDateTime* QCalendar*
-  QXmlStream* QCss::*)
+  QXmlStream* QCss::*
+  # rich text parsed, laid out and painted; the colour profiles
+  QTextHtml* QTextDocumentLayout* QIcc::* QColorSpace* QColorTransform*
+  # the styles' drawing and measuring, icons and pixmaps
+  QCommonStyle::draw* QFusionStyle::draw* QWindowsStyle::draw* QCommonStylePrivate::*
+  QCommonStyle::subElementRect* QCommonStyle::subControlRect* QFusionStyle::subControlRect*
+  QCommonStyle::sizeFromContents* QFusionStyle::sizeFromContents*
+  QCommonStyle::pixelMetric* QFusionStyle::pixelMetric*
+  QIconLoader* QPixmap* QPlatformBackingStore* getShader*
+  # files, settings, types, paths, plugins, debug output, serialising
+  QMime* QSettings* QConfFileSettings* QFSFileEngine* QFileSystemEngine* QFileInfo*
+  QStandardPaths* QLibraryInfo* QFactoryLoader* QLibraryPrivate* QMetaType::* $_0::convert*
+  QDebug::* operator*QDebug* QDataStream* "(anonymous namespace)::DiagnosticNotation*"
+  # the containers, which call nothing but their elements' own copying and
+  # destruction
+  QHash* QMap* QList* QArrayDataPointer*
+  # the C++ library's strings, locales and streams
+  std::__2::basic_string* std::__2::money_* std::__2::__money_* std::__2::num_*
+  std::__2::__num_* std::__2::time_* std::__2::__time_* std::__2::locale* std::__2::ctype*
+  std::__2::basic_ostream* std::__2::basic_istream*
+  # the widgets and models the program never makes: the item views and their
+  # models, the combo box, the completer, the tab bar, the spin boxes, the
+  # text editors
+  QHeaderView* QTableView* QTreeView* QAbstractItemView* QAbstractItemModel*
+  QFileSystemModel* QStandardItem* QAbstractProxyModel*
+  QItemSelectionModel* QComboBox* QCompleter* QTabBar* QTabWidget* QAbstractSpinBox*
+  QPlainTextEdit* QTextEdit* QAccessibleTable* QAccessibleAbstractSpinBox*)
 string(REPLACE ";" "\n" asyncify_remove "${AMMETER_WEB_ASYNCIFY_REMOVE}")
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/asyncify-remove.txt CONTENT "${asyncify_remove}\n")
 option(AMMETER_WEB_ASYNCIFY_CHECKS
