@@ -13,6 +13,8 @@
 // waits runs again on its own stack. A handler then runs inside the wait it
 // interrupted and returns to it, as on the desktop. Painting and the
 // window's other news go on meanwhile: they run no handler of the program.
+// A finger's touch is the one input not kept itself: Qt makes the mouse's
+// events of it as it comes, and those are kept in its place.
 
 #include "platform/waiting_loop_web.h"
 
@@ -71,6 +73,14 @@ bool can_run_a_handler(const QObject* receiver, const QEvent* event)
     }
 }
 
+// A touch's beginning, move or end, which Qt makes into the mouse's events
+// when the window leaves it (its cancelling is made into none).
+bool made_into_mouse_events(const QEvent& event)
+{
+    return event.type() == QEvent::TouchBegin || event.type() == QEvent::TouchUpdate ||
+           event.type() == QEvent::TouchEnd;
+}
+
 class EventsKeptForTheWaitingLoop : public QObject {
 public:
     explicit EventsKeptForTheWaitingLoop(QObject* parent) : QObject(parent)
@@ -103,6 +113,17 @@ protected:
         // at once.
         if (!a_stack_is_set_aside() && (kept_.empty() || handing_on_)) {
             return false;
+        }
+        if (made_into_mouse_events(*event)) {
+            // Qt makes a finger's touch that the window leaves into the
+            // mouse's press, moves and release, right after the window has
+            // had it, and only then: a touch kept here would reach the
+            // window later with no mouse made of it, and the tap would be
+            // lost. It is left, none of the controls taking touches, and
+            // the mouse's events made of it at once are kept in its place,
+            // as a mouse's own are.
+            event->setAccepted(false);
+            return true;
         }
         keep(receiver, *event);
         return true;

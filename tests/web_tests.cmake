@@ -65,14 +65,16 @@ add_test(NAME web_firefox_nested_switch-up
 set_tests_properties(web_firefox_nested_switch-up PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 
 # The whole lab by touch, as on a whiteboard or a tablet
-# (tests/web_touch_test.py): a table of taps with the states they end in, in
-# each engine. Its taps during the swing (swing-switch, swing-box) are run by
-# hand while a tap inside a swing is not always taken (see the README).
+# (tests/web_touch_test.py): a table of taps with the states they end in, and
+# the taps during the swing (the switch again, the fourth key's box and its
+# message box), in each engine.
 foreach(engine chromium firefox)
-  add_test(NAME web_touch_${engine}_taps
-    COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_touch_test.py
-      ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} taps ${engine})
-  set_tests_properties(web_touch_${engine}_taps PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  foreach(scenario taps swing-switch swing-box)
+    add_test(NAME web_touch_${engine}_${scenario}
+      COMMAND ${AMMETER_HOST_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web_touch_test.py
+        ${PROJECT_BINARY_DIR}/site ${AMMETER_LINUX_PROGRAM} ${scenario} ${engine})
+    set_tests_properties(web_touch_${engine}_${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  endforeach()
 endforeach()
 # What a screen reader finds of the page in Firefox
 # (tests/web_firefox_accessibility_test.py): Firefox's accessibility tree as
