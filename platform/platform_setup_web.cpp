@@ -8,6 +8,7 @@
 // the platform's mirror of the controls in the page, switched on and
 // completed here.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +16,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
@@ -30,10 +33,71 @@
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
+#include <emscripten/html5.h>
 #include <emscripten/val.h>
 
 #include "platform/desktop_services.h"
 #include "platform/waiting_loop_web.h"
+
+// ---------------------------------------------------------------- after the first frame
+
+namespace {
+
+// Runs work once the window's first picture is on the screen, so that what
+// the pupil does not see (the screen reader's mirror, the icon of a title bar
+// the window does not show) does not hold the first picture back. The web
+// platform puts a window's picture into its canvas in the browser's frame
+// after the window has been painted, and that frame is on the screen when
+// the next one begins; the work runs in an event of its own after that, so
+// that it holds back no frame before.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> work) : QObject(window), work_(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            watched->removeEventFilter(this);
+            // Once the painting has been handed to the platform, which asks
+            // for the frame it puts the picture in.
+            QMetaObject::invokeMethod(this, [this] { emscripten_request_animation_frame(&picture_put, this); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static EM_BOOL picture_put(double, void* self)
+    {
+        emscripten_request_animation_frame(&picture_shown, self);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL picture_shown(double, void* self)
+    {
+        auto* waiting = static_cast<AfterFirstFrame*>(self);
+        QTimer::singleShot(0, waiting, [waiting] {
+            const std::function<void()> work = std::move(waiting->work_);
+            waiting->deleteLater();
+            work();
+        });
+        return EM_FALSE;
+    }
+
+    std::function<void()> work_;
+    bool painted_ = false;
+};
+
+// The window lives until the program ends (the main window) or at least
+// until its first frame.
+void after_first_frame(QWidget* window, std::function<void()> work) { new AfterFirstFrame(window, std::move(work)); }
+
+}  // namespace
 
 // ---------------------------------------------------------------- the screen reader
 
@@ -44,9 +108,11 @@
 // element holding the name for anything else). It does so only once its own
 // button has been pressed, an "Enable Screen Reader" hidden first in the
 // page, in English on a Russian page. The mirror shows nothing and takes no
-// focus of the pupil's, so the program presses the button itself, as soon as
-// its event loop runs: the platform fills the mirror from the application's
-// root object, which the loop's start sets.
+// focus of the pupil's, so the program presses the button itself, once the
+// window's first picture is on the screen (filling the mirror takes as long
+// as a good part of the start-up) and its event loop runs: the platform fills
+// the mirror from the application's root object, which the loop's start
+// sets.
 //
 // The page's focus is not in the mirror, though: whenever a control of the
 // program has the focus, the platform focuses a text field of its own,
@@ -109,7 +175,11 @@ public:
     {
         mirror_ = this;
         QAccessible::installUpdateHandler(&PageMirror::update);
-        QTimer::singleShot(0, this, [this] { start(); });
+        after_first_frame(window, [mirror = QPointer<PageMirror>(this)] {
+            if (mirror) {
+                mirror->start();
+            }
+        });
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow_focus(now); });
     }
 
@@ -538,8 +608,17 @@ void prepare_main_window(QWidget* window)
     // The web platform frames every other window itself (the message boxes,
     // the calculator) and shows its icon in the title bar, Qt's logo where it
     // has none: the application's icon, which a window without its own
-    // takes, is the main window's.
-    QApplication::setWindowIcon(window->windowIcon());
+    // takes, is the main window's. Both are given once the main window's
+    // first picture is on the screen, and it has none until then: the
+    // platform makes a window's icon into a picture file for its title bar,
+    // which the frameless window never shows. (A window of the program's
+    // takes the icon of the window it belongs to, an empty one too.)
+    const QIcon icon = window->windowIcon();
+    window->setWindowIcon(QIcon());
+    after_first_frame(window, [window, icon] {
+        window->setWindowIcon(icon);
+        QApplication::setWindowIcon(icon);
+    });
     // The web platform's event loop never returns to main(): once the last
     // window has closed («Закрыть»), the program ends here, and the page
     // learns it from the runtime's exit (onExit) and says so.
