@@ -36,61 +36,16 @@ import sys
 
 from harness.browser import BrowserSession, skip_without_browser
 from harness.core import Failure, report_failure_tail, run_session, wait_for
+from harness.page_screens import FIELDS, PageScreens
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil
 from harness.window import BUTTON2, ED_POK
 
-PLACES = {1: "Амперметр между магазином сопротивлений и выключателем",
-          2: "Амперметр между источником тока и магазином сопротивлений",
-          3: "Амперметр между источником тока и выключателем"}
-FIELDS = {"Ed_cen": ("Цена деления амперметра", "Ответ в амперах на деление"),
-          "Ed_pok": ("Текущее показание амперметра", "Ответ в амперах"),
-          "Ed_pred": ("Предел измерения амперметра", "Ответ в амперах")}
 ONE_KEY_OPEN = "Один из ключей должен быть разомкнут!"
 
+IN_CHROMIUM = PageScreens(button="button", check_box="checkbox", field="textbox", field_text="value")
+SCREENS = IN_CHROMIUM.tables()
 
-def control(role, name, **states):
-    """A row of a screen's table: the role and the name a screen reader
-    finds, and what else it must find there (description, value, checked,
-    disabled). The role "text" is a label: plain text, the label's."""
-    return (role, name, states)
-
-
-def key_box(n, checked=False):
-    return control("checkbox", f"ключ {n}", checked=checked, description="Ключ магазина сопротивлений")
-
-
-def field(key, value):
-    name, description = FIELDS[key]
-    return control("textbox", name, value=value, description=description)
-
-
-STRIP = [control("button", "Заставка", description="Показать заставку"),
-         control("button", "Ход работы", description="Показать ход работы"),
-         control("button", "Эксперимент", description="Перейти к эксперименту"),
-         control("button", "Калькулятор", description="Открыть калькулятор"),
-         control("button", "Закрыть", description="Закрыть программу")]
-SCREENS = {
-    "title": STRIP + [
-        control("text", "Лабораторная работа"),
-        control("image", "Измерение силы тока амперметром", description="Название работы"),
-        control("image", "Фотография амперметра"),
-    ],
-    "procedure": STRIP + [
-        control("text", "Ход работы:"),
-        *(control("image", f"Схема задания {n}", description=PLACES[n]) for n in PLACES),
-    ],
-    "experiment": STRIP + [
-        *(control("button", f"задание {n}", description=PLACES[n], disabled=n == 1) for n in PLACES),
-        *(key_box(n) for n in range(1, 5)),
-        control("button", "Выключатель", description="выключен"),
-        control("image", "Стрелка амперметра", description="Показание 0,00 А"),
-        *(field(key, "0") for key in FIELDS),
-        control("button", "Проверить", description="Проверить ответы"),
-        control("button", "Сброс", description="Очистить ответы"),
-        control("text", "Установка сопротивления"),
-    ],
-}
 
 class Node:
     """A node of the accessibility tree that a screen reader presents (not
@@ -337,7 +292,7 @@ def scenario(s):
     pupil.step("«Сброс» pressed by the screen reader: the fields and the verdict empty")
     reader.press("button", "Сброс")
     for key in FIELDS:
-        reader.wait_for(*field(key, "")[:2], f"the field {key} emptied", value="")
+        reader.wait_for(*IN_CHROMIUM.field(key, "")[:2], f"the field {key} emptied", value="")
     reader.waiting(lambda: reader.find("text", "Правильно") is None, "the verdict to leave the tree")
 
     pupil.step("key 3 pressed by the screen reader: plugged on the bench, the power off")

@@ -33,6 +33,7 @@ from harness import accessibility as a11y
 from harness.accessibility import ATSPI_ACCESSIBLE, ATSPI_ACTION, STATE_CHECKED, STATE_FOCUSED
 from harness.core import Failure, report_failure_tail, run_session
 from harness.firefox import FirefoxSession
+from harness.page_screens import FIELDS, PageScreens, control
 from harness.pixels import plugged, screen_shown, switch_colour
 from harness.pupil import Pupil
 from harness.window import BUTTON2, ED_POK
@@ -41,59 +42,11 @@ from harness.window import BUTTON2, ED_POK
 STATE_ENABLED = 8
 STATE_SENSITIVE = 24
 
-PLACES = {1: "Амперметр между магазином сопротивлений и выключателем",
-          2: "Амперметр между источником тока и магазином сопротивлений",
-          3: "Амперметр между источником тока и выключателем"}
-FIELDS = {"Ed_cen": ("Цена деления амперметра", "Ответ в амперах на деление"),
-          "Ed_pok": ("Текущее показание амперметра", "Ответ в амперах"),
-          "Ed_pred": ("Предел измерения амперметра", "Ответ в амперах")}
-
-
-def control(role, name, **states):
-    """A row of a screen's table: the role and the name a screen reader
-    finds, and what else it must find there (description, text, checked,
-    disabled). The role "text" is a label: plain text, a paragraph whose
-    text is the label's."""
-    return (role, name, states)
-
-
-def key_box(n, checked=False):
-    return control("check box", f"ключ {n}", checked=checked, description="Ключ магазина сопротивлений")
-
-
-def field(key, text):
-    name, description = FIELDS[key]
-    return control("entry", name, text=text, description=description)
-
-
-STRIP = [control("push button", "Заставка", description="Показать заставку"),
-         control("push button", "Ход работы", description="Показать ход работы"),
-         control("push button", "Эксперимент", description="Перейти к эксперименту"),
-         control("push button", "Калькулятор", description="Открыть калькулятор"),
-         control("push button", "Закрыть", description="Закрыть программу")]
-SCREENS = {
-    "title": STRIP + [
-        control("text", "Лабораторная работа"),
-        control("image", "Измерение силы тока амперметром", description="Название работы"),
-        control("image", "Фотография амперметра"),
-    ],
-    "procedure": STRIP + [
-        control("text", "Ход работы:"),
-        *(control("image", f"Схема задания {n}", description=PLACES[n]) for n in PLACES),
-    ],
-    "experiment": STRIP + [
-        *(control("push button", f"задание {n}", description=PLACES[n], disabled=n == 1) for n in PLACES),
-        *(key_box(n) for n in range(1, 5)),
-        control("push button", "Выключатель", description="выключен"),
-        control("image", "Стрелка амперметра", description="Показание 0,00 А"),
-        *(field(key, "0") for key in FIELDS),
-        control("push button", "Проверить", description="Проверить ответы"),
-        control("push button", "Сброс", description="Очистить ответы"),
-        control("text", "Установка сопротивления"),
-        control("text", "10", description="Сопротивление магазина, Ом"),
-        control("text", "Цена деления амперметра:"),
-    ],
-}
+IN_FIREFOX = PageScreens(button="push button", check_box="check box", field="entry", field_text="text")
+SCREENS = IN_FIREFOX.tables(more_bench_labels=[
+    control("text", "10", description="Сопротивление магазина, Ом"),
+    control("text", "Цена деления амперметра:"),
+])
 # Text roles: a label's text is read out of them.
 TEXT_ROLES = ("paragraph", "section", "entry", "status bar")
 

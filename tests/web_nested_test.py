@@ -409,9 +409,7 @@ def main():
             raise Failure(f"the Linux build shows {linux}, the program's rules give {expected}")
         if web != linux:
             raise Failure(f"the page shows {web}, the Linux build {linux}")
-        errors = session.console_errors()
-        if errors:
-            raise Failure(f"the page's console has errors: {errors}")
+        session.check_console()
 
     def report(failure, session, workdir):
         session.save_console()

@@ -397,9 +397,7 @@ def main():
         if session.js("return 6 * 7") != 42:
             raise Failure("the page's script does not answer")
         session.assert_running()
-        errors = session.console_errors()
-        if errors:
-            raise Failure(f"the page's console has errors: {errors}")
+        session.check_console()
 
     def report(failure, session, workdir):
         print(f"the walk's seed: {seed}", flush=True)

@@ -286,10 +286,7 @@ def main():
         session.start()
         session.open_page(PAGE_STATE.get(scenario, "running"))
         SCENARIOS[scenario](session, linux_program)
-        session.step = "the console at the end"
-        errors = session.console_errors()
-        if errors:
-            raise Failure(f"the page's console has {len(errors)} error(s): " + "; ".join(errors))
+        session.check_console()
 
     def report(failure, session, workdir):
         session.save_console()

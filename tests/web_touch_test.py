@@ -300,10 +300,7 @@ def main():
             raise Failure("the page finds no touch points: it is not on a touch screen")
         session.js(WATCH_KEY_INPUT_SCRIPT)
         SCENARIOS[scenario](Finger(session))
-        session.step = "the console at the end"
-        errors = session.console_errors()
-        if errors:
-            raise Failure(f"the page's console has {len(errors)} error(s): " + "; ".join(errors))
+        session.check_console()
 
     def report(failure, session, workdir):
         session.save_console()

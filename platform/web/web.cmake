@@ -11,9 +11,9 @@
 # platform has no Arial and no font of its own alike, so the texts would be
 # laid out wider than on the desktop: it is put in Arial's place. The italic
 # face is the desktop's italic: without it the platform slants the regular
-# one, whose letters are narrower («Ход работы:» 137 px wide instead of 147). DejaVu
-# Sans is the web platform's own default font, the one the message boxes are
-# written in.
+# one, whose letters are narrower («Ход работы:» 137 px wide instead of 147).
+# DejaVu Sans is the web platform's own default font, the one the message
+# boxes are written in.
 find_file(AMMETER_LIBERATION_SANS LiberationSans-Regular.ttf
   PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -29,9 +29,10 @@ get_filename_component(liberation_dir ${AMMETER_LIBERATION_SANS} DIRECTORY)
 # Everything else of the font stays, so the kept characters look as with the
 # whole font; only the OS/2 table is given the line metrics of the horizontal
 # header, which the desktops' Qt lays lines out by and Qt 6.8 would not (a
-# line of the program's texts 28 px high, not 27). The same step checks the program's texts, its sources' string
-# and character literals and the page, against this set and fails the build,
-# naming the place, where one holds a character outside it.
+# line of the program's texts 28 px high, not 27). The same step checks the
+# program's texts, its sources' string and character literals and the page,
+# against this set and fails the build, naming the place, where one holds a
+# character outside it.
 set(AMMETER_WEB_FONT_CHARACTERS
   U+0020-007E U+00A0-00FF                       # Latin-1
   U+0401 U+0410-044F U+0451                     # the Russian letters

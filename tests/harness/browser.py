@@ -110,6 +110,13 @@ class PageSession:
         self.saved = 0      # how many of them app.log has
         self.touch = False  # the page sees a touch screen (set before start)
 
+    def check_console(self):
+        """Fails where the page's console has had an error so far."""
+        self.step = "the console at the end"
+        errors = self.console_errors()
+        if errors:
+            raise Failure(f"the page's console has {len(errors)} error(s): " + "; ".join(errors))
+
     def open_page(self, expected="running"):
         """Loads the page and waits until the program runs in it (or the page
         has come to the expected state)."""
