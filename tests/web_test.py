@@ -17,8 +17,8 @@ the page's console free of errors.
               window in the middle of the page
   bench       "Эксперимент", key 4 and the switch: the needle swings to its
               reading and rests; the bench drawing is then pixel for pixel
-              the Linux build's in the same state, outside the resistance
-              figure (whose font is drawn by the platform)
+              the Linux build's in the same state, but for the resistance
+              figure's letters' edges on the box one level apart
   screens     the title screen, "Ход работы" and "Эксперимент", the whole
               window with its texts, each pixel for pixel the Linux build's,
               but for the letters' edges blended onto a colour (the buttons'
@@ -129,6 +129,11 @@ def differing_pixels(web_shot, linux_shot, box, forgiven):
                        if not forgiven(x, y, web_shot.pixel(x, y), linux_shot.pixel(x, y))]
 
 
+def letter_edge(x, y, web, linux):
+    return (any(inside(box, x, y) for box in LETTERS_ON_COLOUR)
+            and all(abs(a - b) <= LETTER_EDGE_LEVELS for a, b in zip(web, linux)))
+
+
 def first_difference(count, what, x, y, web_shot, linux_shot, workdir):
     return (f"{count} pixels of {what} differ from the Linux build's, the first at {x},{y} of the client "
             f"area: {web_shot.pixel(x, y)} against {linux_shot.pixel(x, y)} (both screenshots kept in {workdir})")
@@ -144,25 +149,19 @@ def scenario_bench(s, linux_program):
     web_shot = bench_after_key_4_and_the_switch(s, pupil)
     pupil.step("the bench of the Linux build in the same state, under Xvfb")
     linux_shot, linux_session = on_the_linux_build(s, linux_program, bench_after_key_4_and_the_switch)
-    differing, outside_text = differing_pixels(web_shot, linux_shot, BENCH_DRAWING,
-                                               lambda x, y, *_: inside(RESISTANCE_FIGURE, x, y))
+    differing, unforgiven = differing_pixels(web_shot, linux_shot, BENCH_DRAWING, letter_edge)
     print(f"   {len(differing)} of {BENCH_DRAWING[2] * BENCH_DRAWING[3]} pixels differ, "
-          f"{len(outside_text)} outside the resistance figure", flush=True)
+          f"{len(unforgiven)} of them more than a letter's edge on a colour", flush=True)
     s.last_shot = web_shot
     s.keep_last_shot("bench-web")
     linux_session.keep_last_shot("bench-linux")
-    if outside_text:
-        raise Failure(first_difference(len(outside_text), "the bench", *outside_text[0], web_shot, linux_shot,
+    if unforgiven:
+        raise Failure(first_difference(len(unforgiven), "the bench", *unforgiven[0], web_shot, linux_shot,
                                        s.workdir))
 
 
 # The three screens, each with the button of the strip that shows it.
 SCREENS = (("title", BUTTON4), ("procedure", BUTTON1), ("experiment", BUTTON2))
-
-
-def letter_edge(x, y, web, linux):
-    return (any(inside(box, x, y) for box in LETTERS_ON_COLOUR)
-            and all(abs(a - b) <= LETTER_EDGE_LEVELS for a, b in zip(web, linux)))
 
 
 def scenario_screens(s, linux_program):
