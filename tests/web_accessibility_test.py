@@ -36,7 +36,7 @@ import sys
 
 from harness.browser import BrowserSession, skip_without_browser
 from harness.core import Failure, report_failure_tail, run_session, wait_for
-from harness.page_screens import FIELDS, PageScreens
+from harness.page_screens import FIELDS, PageScreens, shows
 from harness.pixels import plugged, screen_shown, switch_colour, verdict
 from harness.pupil import Pupil
 from harness.window import BUTTON2, ED_POK
@@ -44,7 +44,6 @@ from harness.window import BUTTON2, ED_POK
 ONE_KEY_OPEN = "Один из ключей должен быть разомкнут!"
 
 IN_CHROMIUM = PageScreens(button="button", check_box="checkbox", field="textbox", field_text="value")
-SCREENS = IN_CHROMIUM.tables()
 
 
 class Node:
@@ -66,7 +65,7 @@ class Node:
         self.disabled = bool(properties.get("disabled"))
         self.focused = bool(properties.get("focused"))
 
-    def states(self):
+    def facts(self):
         return {"description": self.description, "value": self.value, "checked": self.checked,
                 "disabled": self.disabled}
 
@@ -76,7 +75,7 @@ class Node:
         return self.role == role and self.name == name
 
     def __repr__(self):
-        shown = " ".join(f"{k}={v!r}" for k, v in self.states().items() if v not in ("", None, False))
+        shown = " ".join(f"{k}={v!r}" for k, v in self.facts().items() if v not in ("", None, False))
         return f"{self.role} {self.name!r} {shown}".rstrip()
 
 
@@ -131,7 +130,7 @@ class ScreenReader:
         """Waits until the tree shows the control with those states."""
         def found():
             node = self.find(role, name)
-            return node if node and all(node.states()[k] == v for k, v in states.items()) else None
+            return node if node and shows(node, states) else None
         return self.waiting(found, what)
 
     def waiting(self, probe, what):
@@ -174,47 +173,10 @@ class ScreenReader:
         self.cdp("DOM.focus", {"backendNodeId": node.dom})
 
 
-def check_screen(reader, screen):
-    """The screen's controls, each once, with their states; none of the
-    other screens' controls."""
-    expected = SCREENS[screen]
-    for role, name, states in expected:
-        reader.wait_for(role, name, f"the {role} «{name}» with {states} on the {screen} screen", **states)
-    nodes = reader.mirror()
-    for role, name, _ in expected:
-        count = sum(n.matches(role, name) for n in nodes)
-        if count != 1:
-            raise Failure(f"the tree holds the {role} «{name}» {count} times on the {screen} screen")
-    others = {(role, name) for rows in SCREENS.values() for role, name, _ in rows}
-    others -= {(role, name) for role, name, _ in expected}
-    leaked = [n for n in nodes for role, name in others if n.matches(role, name)]
-    if leaked:
-        raise Failure(f"the tree shows controls of other screens on the {screen} screen: {leaked}")
-    labels_are_text(reader, f"on the {screen} screen")
 
 
-def labels_are_text(reader, where):
-    """No text field in the tree but the three answer fields: the labels
-    are plain text."""
-    named = {name for name, _ in FIELDS.values()}
-    fields = [n for n in reader.mirror() if n.role == "textbox" and n.name not in named]
-    if fields:
-        raise Failure(f"labels come through as text fields {where}: {fields}")
 
 
-def check_focused(reader, role, name, what, **states):
-    """The focused node is the control that has the program's focus, with
-    its role, name and states (and no value of another control's)."""
-    def right():
-        node = reader.focused()
-        return node if node and node.matches(role, name) and all(
-            node.states()[k] == v for k, v in states.items()) else None
-    if role != "textbox":
-        states.setdefault("value", "")
-    try:
-        wait_for(right, f"the focused node to be the {role} «{name}» {what}")
-    except Failure as failure:
-        raise Failure(f"{failure}; it is {reader.focused()!r}") from None
 
 
 # The web platform's own text field, the page's focus while the program has
@@ -238,28 +200,28 @@ def scenario(s):
     reader = ScreenReader(s)
 
     pupil.step("the title screen: the strip, the work's name and the ammeter's photograph")
-    check_screen(reader, "title")
+    IN_CHROMIUM.check_screen(reader, "title")
     pupil_focus_stays(s, "after the start")
-    check_focused(reader, "button", "Ход работы", "at the start", description="Показать ход работы")
+    IN_CHROMIUM.check_focused(reader, "button", "Ход работы", "at the start", description="Показать ход работы")
 
     pupil.step("«Ход работы» pressed by the screen reader: the procedure and the three schematics")
     reader.press("button", "Ход работы")
     pupil.expect_equal(screen_shown, "procedure", "the procedure screen")
-    check_screen(reader, "procedure")
-    check_focused(reader, "button", "Ход работы", "on the procedure screen")
+    IN_CHROMIUM.check_screen(reader, "procedure")
+    IN_CHROMIUM.check_focused(reader, "button", "Ход работы", "on the procedure screen")
 
     pupil.step("«Эксперимент» clicked by the pupil: the bench's controls, task 1 unavailable")
     pupil.show(BUTTON2, "experiment")
-    check_screen(reader, "experiment")
-    check_focused(reader, "button", "Эксперимент", "after the pupil's click", description="Перейти к эксперименту")
+    IN_CHROMIUM.check_screen(reader, "experiment")
+    IN_CHROMIUM.check_focused(reader, "button", "Эксперимент", "after the pupil's click", description="Перейти к эксперименту")
 
     pupil.step("a field clicked and typed into by the pupil: the focused node is that field, named, with its text")
     s.click(ED_POK)
-    check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "after the pupil's click", description=FIELDS["Ed_pok"][1],
+    IN_CHROMIUM.check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "after the pupil's click", description=FIELDS["Ed_pok"][1],
                   value="0")
     s.key("End", "BackSpace")
     s.type_text("0,4")
-    check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "with the pupil's text", value="0,4")
+    IN_CHROMIUM.check_focused(reader, "textbox", FIELDS["Ed_pok"][0], "with the pupil's text", value="0,4")
 
     pupil.step("key 4 plugged by the pupil's click: its box is checked, and it is announced")
     pupil.plug(4)
@@ -309,7 +271,7 @@ def scenario(s):
     wait_for(lambda: len(s.windows()) == 2, "the message box to open")
     reader.wait_announced(ONE_KEY_OPEN)
     reader.wait_for("text", ONE_KEY_OPEN, "the message box's text in the tree")
-    labels_are_text(reader, "with the message box open")
+    IN_CHROMIUM.labels_are_text(reader, "with the message box open")
     button = reader.waiting(lambda: next((n for n in reader.nodes() if n.focused and n.role == "button"), None),
                             "the focus on the message box's button")
     pupil.step(f"Enter on the box's button «{button.name}» closes it; key 1 stays open")
@@ -326,8 +288,8 @@ def scenario(s):
     pupil.step("«Заставка» pressed by the screen reader: the title screen's controls alone again")
     reader.press("button", "Заставка")
     pupil.expect_equal(screen_shown, "title", "the title screen")
-    check_screen(reader, "title")
-    check_focused(reader, "button", "Ход работы", "where the program's focus went when the bench was hidden")
+    IN_CHROMIUM.check_screen(reader, "title")
+    IN_CHROMIUM.check_focused(reader, "button", "Ход работы", "where the program's focus went when the bench was hidden")
     s.assert_running()
 
 

@@ -33,7 +33,7 @@ from harness import accessibility as a11y
 from harness.accessibility import ATSPI_ACCESSIBLE, ATSPI_ACTION, STATE_CHECKED, STATE_FOCUSED
 from harness.core import Failure, report_failure_tail, run_session
 from harness.firefox import FirefoxSession
-from harness.page_screens import FIELDS, PageScreens, control
+from harness.page_screens import FIELDS, PageScreens, control, shows
 from harness.pixels import plugged, screen_shown, switch_colour
 from harness.pupil import Pupil
 from harness.window import BUTTON2, ED_POK
@@ -42,11 +42,11 @@ from harness.window import BUTTON2, ED_POK
 STATE_ENABLED = 8
 STATE_SENSITIVE = 24
 
-IN_FIREFOX = PageScreens(button="push button", check_box="check box", field="entry", field_text="text")
-SCREENS = IN_FIREFOX.tables(more_bench_labels=[
-    control("text", "10", description="Сопротивление магазина, Ом"),
-    control("text", "Цена деления амперметра:"),
-])
+IN_FIREFOX = PageScreens(button="push button", check_box="check box", field="entry", field_text="text",
+                         more_bench_labels=[
+                             control("text", "10", description="Сопротивление магазина, Ом"),
+                             control("text", "Цена деления амперметра:"),
+                         ])
 # Text roles: a label's text is read out of them.
 TEXT_ROLES = ("paragraph", "section", "entry", "status bar")
 
@@ -148,7 +148,7 @@ class ScreenReader:
     def wait_for(self, role, name, what, **states):
         def found():
             node = self.find(role, name)
-            return node if node and all(node.facts()[k] == v for k, v in states.items()) else None
+            return node if node and shows(node, states) else None
         return self.waiting(found, what)
 
     def controls(self):
@@ -169,41 +169,8 @@ class ScreenReader:
         self.wait_for(role, name, f"the {role} «{name}»").node.grab_focus()
 
 
-def check_screen(reader, screen):
-    """The screen's controls, each once, with their states; none of the
-    other screens' controls; the labels plain text."""
-    expected = SCREENS[screen]
-    for role, name, states in expected:
-        reader.wait_for(role, name, f"the {role} «{name}» with {states} on the {screen} screen", **states)
-    nodes = reader.mirror()
-    for role, name, _ in expected:
-        count = sum(n.matches(role, name) for n in nodes)
-        if count != 1:
-            raise Failure(f"the document holds the {role} «{name}» {count} times on the {screen} screen")
-    others = {(role, name) for rows in SCREENS.values() for role, name, _ in rows}
-    others -= {(role, name) for role, name, _ in expected}
-    leaked = [n for n in nodes for role, name in others if n.matches(role, name)]
-    if leaked:
-        raise Failure(f"the document shows controls of other screens on the {screen} screen: {leaked}")
-    named = {name for name, _ in FIELDS.values()}
-    fields = [n for n in nodes if n.role == "entry" and n.name not in named]
-    if fields:
-        raise Failure(f"labels come through as fields on the {screen} screen: {fields}")
 
 
-def check_focused(reader, role, name, what, **states):
-    """The focused object is the control that has the program's focus,
-    with its role, name and states (and no text of another control's)."""
-    def right():
-        node = reader.focused()
-        return node if node and node.matches(role, name) and all(
-            node.facts()[k] == v for k, v in states.items()) else None
-    if role != "entry":
-        states.setdefault("text", "")
-    try:
-        a11y.wait_for(right, f"the focused object to be the {role} «{name}» {what}")
-    except Failure as failure:
-        raise Failure(f"{failure}; it is {reader.focused()!r}") from None
 
 
 # A place of the title screen that no control covers.
@@ -215,30 +182,30 @@ def scenario(s):
     reader = ScreenReader(s)
 
     pupil.step("the title screen: the strip, the work's name and the ammeter's photograph")
-    check_screen(reader, "title")
+    IN_FIREFOX.check_screen(reader, "title")
     pupil.step("the pupil's click into the page: the focused object is «Ход работы», which has the focus")
     s.real_click(TITLE_BACKGROUND)
-    check_focused(reader, "push button", "Ход работы", "at the start", description="Показать ход работы")
+    IN_FIREFOX.check_focused(reader, "push button", "Ход работы", "at the start", description="Показать ход работы")
 
     pupil.step("«Ход работы» pressed by the screen reader: the procedure and the three schematics")
     reader.press("push button", "Ход работы")
     pupil.expect_equal(screen_shown, "procedure", "the procedure screen")
-    check_screen(reader, "procedure")
-    check_focused(reader, "push button", "Ход работы", "on the procedure screen")
+    IN_FIREFOX.check_screen(reader, "procedure")
+    IN_FIREFOX.check_focused(reader, "push button", "Ход работы", "on the procedure screen")
 
     pupil.step("«Эксперимент» clicked by the pupil: the bench's controls, task 1 unavailable")
     pupil.show(BUTTON2, "experiment")
-    check_screen(reader, "experiment")
-    check_focused(reader, "push button", "Эксперимент", "after the pupil's click",
+    IN_FIREFOX.check_screen(reader, "experiment")
+    IN_FIREFOX.check_focused(reader, "push button", "Эксперимент", "after the pupil's click",
                   description="Перейти к эксперименту")
 
     pupil.step("a field clicked and typed into by the pupil: the focused object is that field, named, with its text")
     s.click(ED_POK)
-    check_focused(reader, "entry", FIELDS["Ed_pok"][0], "after the pupil's click", description=FIELDS["Ed_pok"][1],
+    IN_FIREFOX.check_focused(reader, "entry", FIELDS["Ed_pok"][0], "after the pupil's click", description=FIELDS["Ed_pok"][1],
                   text="0")
     s.key("End", "BackSpace")
     s.type_text("0,4")
-    check_focused(reader, "entry", FIELDS["Ed_pok"][0], "with the pupil's text", text="0,4")
+    IN_FIREFOX.check_focused(reader, "entry", FIELDS["Ed_pok"][0], "with the pupil's text", text="0,4")
     reader.wait_for("entry", FIELDS["Ed_pok"][0], "the pupil's text in the field", text="0,4")
 
     pupil.step("key 4 plugged by the pupil's click: its box is checked, and it is announced")
@@ -255,19 +222,19 @@ def scenario(s):
 
     pupil.step("key 3 focused and pressed by the screen reader: the focused check box, checked, the power off")
     reader.focus("check box", "ключ 3")
-    check_focused(reader, "check box", "ключ 3", "focused by the screen reader", checked=False)
+    IN_FIREFOX.check_focused(reader, "check box", "ключ 3", "focused by the screen reader", checked=False)
     reader.press("check box", "ключ 3")
     pupil.expect(lambda shot: plugged(shot, 1, 3), "the plug of key 3")
-    check_focused(reader, "check box", "ключ 3", "once pressed", checked=True)
+    IN_FIREFOX.check_focused(reader, "check box", "ключ 3", "once pressed", checked=True)
     reader.wait_for("push button", "Выключатель", "the switch described as off", description="выключен")
     reader.wait_for("image", "Стрелка амперметра", "the needle back at zero", description="Показание 0,00 А")
 
     pupil.step("«Заставка» pressed by the screen reader: the title screen's controls alone again")
     reader.press("push button", "Заставка")
     pupil.expect_equal(screen_shown, "title", "the title screen")
-    check_screen(reader, "title")
+    IN_FIREFOX.check_screen(reader, "title")
     # Firefox's press focuses the control first, and the program's focus follows.
-    check_focused(reader, "push button", "Заставка", "once the screen reader has pressed it",
+    IN_FIREFOX.check_focused(reader, "push button", "Заставка", "once the screen reader has pressed it",
                   description="Показать заставку")
     s.assert_running()
 
